@@ -1,0 +1,95 @@
+#include "rules/game_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace vorlan {
+namespace {
+
+TEST(GameState, StartValues) {
+    GameState s;
+    EXPECT_TRUE(s.movement().empty());
+    EXPECT_EQ(s.scores(), (Scores{0, 0}));
+    EXPECT_FALSE(s.lastmove().has_value());  // the marker
+    EXPECT_FALSE(s.gamemode().has_value());  // the placeholder "standard"
+    EXPECT_FALSE(s.turn().has_value());
+    EXPECT_FALSE(s.wantturn().has_value());
+    EXPECT_FALSE(s.socket());
+    EXPECT_THROW(s.board(), UnsetField);
+    EXPECT_THROW(s.move_stack(), UnsetField);
+    EXPECT_FALSE(s.is_players_turn());
+}
+
+TEST(GameState, TurnAgreement) {
+    GameState s;
+    s.set_wantturn(true);
+    s.set_turn(Turn::white);
+    EXPECT_TRUE(s.is_players_turn());
+    s.set_turn(Turn::black);
+    EXPECT_FALSE(s.is_players_turn());
+    s.set_turn(Turn::nobody);
+    EXPECT_FALSE(s.is_players_turn());
+    s.set_wantturn(false);
+    EXPECT_FALSE(s.is_players_turn());
+}
+
+struct RecordingConnection : Connection {
+    std::vector<std::string> lines;
+    bool ok = true;
+    bool send_line(std::string_view line) override {
+        if (!ok) return false;
+        lines.emplace_back(line);
+        return true;
+    }
+};
+
+TEST(GameState, RelayAddsLineFeedAndReportsFailure) {
+    GameState s;
+    EXPECT_FALSE(relay(s, "send play|tap.ogg"));
+    auto conn = std::make_shared<RecordingConnection>();
+    s.set_socket(conn);
+    EXPECT_TRUE(relay(s, "send play|tap.ogg"));
+    EXPECT_EQ(conn->lines, std::vector<std::string>{"send play|tap.ogg\n"});
+    conn->ok = false;
+    EXPECT_FALSE(relay(s, "send speak|x"));
+}
+
+// Writers and readers on two threads; under ThreadSanitizer every access must be clean,
+// and a reader always sees whole values.
+TEST(GameState, ConcurrentAccessesAreAtomic) {
+    GameState s;
+    s.set_board(Board(8, std::string(8, '.')));
+    s.set_move_stack({});
+    constexpr int rounds = 2000;
+    std::thread writer([&] {
+        for (int i = 0; i < rounds; ++i) {
+            s.set_cell(i % 8, (i + 1) % 8, (i % 2) ? 'w' : '.');
+            s.add_score(i % 2, 1);
+            s.append_move("move " + std::to_string(i));
+            s.append_lastmove("sentence");
+            s.push_movement({i % 8, i % 8});
+            s.set_turn(i % 2 ? Turn::white : Turn::black);
+        }
+    });
+    std::size_t seen = 0;
+    for (int i = 0; i < rounds; ++i) {
+        Board b = s.board();
+        ASSERT_EQ(b.size(), 8u);
+        for (const auto& row : b) ASSERT_EQ(row.size(), 8u);
+        auto moves = s.move_stack();
+        ASSERT_GE(moves.size(), seen);
+        seen = moves.size();
+        (void)s.scores();
+        (void)s.lastmove();
+        (void)s.movement();
+        (void)s.turn();
+    }
+    writer.join();
+    EXPECT_EQ(s.move_stack().size(), static_cast<std::size_t>(rounds));
+    EXPECT_EQ(s.scores()[0] + s.scores()[1], rounds);
+}
+
+}  // namespace
+}  // namespace vorlan
