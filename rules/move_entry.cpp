@@ -12,7 +12,7 @@ namespace {
 
 char lower(char cell) { return static_cast<char>(std::tolower(static_cast<unsigned char>(cell))); }
 
-// What one press knows once the rules values are read (step 2).
+// What one press knows once the rules values are read.
 struct Press {
     GameState& state;
     Voice& voice;
@@ -33,7 +33,7 @@ struct Press {
 
     void pass_turn() { state.set_turn(turn_of(!white)); }
 
-    // Step 41.
+    // Offline the computer moves next; online the friend gets the game state.
     void end_turn() {
         if (state.mode() == Mode::offline)
             handoff.start_computer_turn();
@@ -47,7 +47,7 @@ struct Press {
     void capture_leg(Square from, char piece);
 };
 
-// Steps 4 to 9.
+// A press with nothing selected: select one of the player's pieces.
 void Press::select(char cell) {
     if (cell == empty_cell) {
         voice.speak("There is no piece here.");
@@ -79,7 +79,7 @@ void Press::select(char cell) {
                 (capture_anywhere ? " selected for capture." : " selected for move."));
 }
 
-// Steps 10 to 19.
+// A press with a piece selected: the target of a simple move or a capture leg.
 void Press::target(const Movement& movement) {
     const Square from = movement.back();
     const char piece = state.cell(from.row, from.col);
@@ -120,7 +120,7 @@ void Press::target(const Movement& movement) {
         voice.speak("That is not a legal move.");
 }
 
-// Steps 20 to 27.
+// A simple move ends the turn in one press.
 void Press::simple_move(Square from, char piece) {
     const std::string to = name(square);
     const std::string sentence =
@@ -146,7 +146,7 @@ void Press::simple_move(Square from, char piece) {
     end_turn();
 }
 
-// Steps 28 to 40.
+// One capture leg; the chain goes on while the same piece can capture again.
 void Press::capture_leg(Square from, char piece) {
     const auto options = rules.capture_options_from(state.board(), from.row, from.col);
     const auto option = std::find_if(options.begin(), options.end(),
@@ -209,12 +209,11 @@ void Press::capture_leg(Square from, char piece) {
 }  // namespace
 
 void move(GameState& state, Voice& voice, TurnHandoff& handoff) {
-    // Step 1.
     if (!state.is_players_turn()) {
         voice.speak("It is not your turn.");
         return;
     }
-    // Step 2: the rules values, read once for the whole press.
+    // The rules values are read once for the whole press.
     const GameMode gamemode = state.gamemode();
     const bool white = *state.wantturn();
     Press press{state,
@@ -228,7 +227,6 @@ void move(GameState& state, Voice& voice, TurnHandoff& handoff) {
                 Square{state.x(), state.y()}};
     const char cell = state.cell(press.square.row, press.square.col);
 
-    // Step 3.
     const Movement movement = state.movement();
     if (movement.empty())
         press.select(cell);

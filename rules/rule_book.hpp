@@ -42,7 +42,7 @@ class RuleBook {
     explicit RuleBook(const Rules& rules) : rules_(rules) {}
     const Rules& rules() const { return rules_; }
 
-    // Part 1.103: piece moves and captures.
+    // Piece moves and captures.
     bool in_bounds(int r, int c) const {
         return r >= 0 && r < rules_.size && c >= 0 && c < rules_.size;
     }
@@ -55,7 +55,7 @@ class RuleBook {
     std::vector<Square> simple_moves_from(const Board& board, int r, int c) const;
     std::vector<CaptureOption> capture_options_from(const Board& board, int r, int c) const;
 
-    // Part 1.104: capture obligations and chain length. `color` is 'w' or 'b'; a piece
+    // Capture obligations and chain length. `color` is 'w' or 'b'; a piece
     // belongs to it when its letter in lower case equals it.
     bool can_piece_capture(const Board& board, int r, int c) const;
     bool player_has_capture(const Board& board, char color) const;
