@@ -1,0 +1,237 @@
+#include "rules/move_entry.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "rules/rule_book.hpp"
+
+namespace vorlan {
+
+namespace {
+
+char lower(char cell) { return static_cast<char>(std::tolower(static_cast<unsigned char>(cell))); }
+
+// What one press knows once the rules values are read.
+struct Press {
+    GameState& state;
+    Voice& voice;
+    TurnHandoff& handoff;
+    RuleBook rules;
+    bool white;
+    std::string colour;  // "white" or "black"
+    char letter;         // 'w' or 'b'
+    char enemy;
+    Square square;  // the press square
+
+    std::string name(Square s) const { return square_name(rules.rules().size, s.row, s.col); }
+
+    // Relays `sentence` to the friend; when it went out, `lastmove` holds only it.
+    void relay_sentence(const std::string& sentence) {
+        if (relay(state, "send speak|" + sentence)) state.set_lastmove(LastMove{{sentence}});
+    }
+
+    void pass_turn() { state.set_turn(turn_of(!white)); }
+
+    // Offline the computer moves next; online the friend gets the game state.
+    void end_turn() {
+        if (state.mode() == Mode::offline)
+            handoff.start_computer_turn();
+        else
+            handoff.update_state();
+    }
+
+    void select(char cell);
+    void target(const Movement& movement);
+    void simple_move(Square from, char piece);
+    void capture_leg(Square from, char piece);
+};
+
+// A press with nothing selected: select one of the player's pieces.
+void Press::select(char cell) {
+    if (cell == empty_cell) {
+        voice.speak("There is no piece here.");
+        return;
+    }
+    if (lower(cell) != letter) {
+        voice.speak("This is not your piece.");
+        return;
+    }
+    const std::string piece = piece_word(cell);
+    const Board board = state.board();
+    const bool capture_anywhere = rules.player_has_capture(board, letter);
+    if (capture_anywhere) {
+        if (!rules.can_piece_capture(board, square.row, square.col)) {
+            voice.speak(colour + " " + piece +
+                        " selected. A capture is available somewhere, so this piece may not "
+                        "move unless it can capture.");
+            return;
+        }
+        if (rules.rules().max_capture && rules.max_captures_from(board, square.row, square.col) <
+                                             rules.player_max_capture_count(board, letter)) {
+            voice.speak(colour + " " + piece +
+                        " selected. Another piece must capture more pieces.");
+            return;
+        }
+    }
+    state.push_movement(square);
+    voice.speak(colour + " " + piece +
+                (capture_anywhere ? " selected for capture." : " selected for move."));
+}
+
+// A press with a piece selected: the target of a simple move or a capture leg.
+void Press::target(const Movement& movement) {
+    const Square from = movement.back();
+    const char piece = state.cell(from.row, from.col);
+    if (piece == empty_cell) {
+        state.set_movement({});
+        voice.speak("The selected piece no longer exists. Movement cancelled.");
+        return;
+    }
+    if (movement.size() == 1 && square == movement.front()) {
+        state.set_movement({});
+        voice.speak("Movement cancelled.");
+        return;
+    }
+    // The landing squares: every entry after the first. The starting square of a chain
+    // is not one of them (unless the piece came back to it), so after legs a press there
+    // is handled like any other empty square of the chain.
+    if (std::find(movement.begin() + 1, movement.end(), square) != movement.end()) {
+        voice.speak("This tile is already in the movement stack.");
+        return;
+    }
+    if (state.cell(square.row, square.col) != empty_cell) {
+        voice.speak("That square is not empty.");
+        return;
+    }
+    if (lower(piece) != letter) {
+        state.set_movement({});
+        voice.speak("That is not your piece.");
+        return;
+    }
+    const Board board = state.board();
+    const bool capture_due = rules.player_has_capture(board, letter);
+    const auto simple = rules.simple_moves_from(board, from.row, from.col);
+    if (!capture_due && std::find(simple.begin(), simple.end(), square) != simple.end())
+        simple_move(from, piece);
+    else if (capture_due)
+        capture_leg(from, piece);
+    else
+        voice.speak("That is not a legal move.");
+}
+
+// A simple move ends the turn in one press.
+void Press::simple_move(Square from, char piece) {
+    const std::string to = name(square);
+    const std::string sentence =
+        std::string(piece_word(piece)) + " moved from " + name(from) + " to " + to;
+    state.append_move(sentence);
+    voice.speak(sentence);
+    relay_sentence(sentence);
+
+    state.set_cell(square.row, square.col, piece);
+    state.set_cell(from.row, from.col, empty_cell);
+
+    if (rules.promote_if_needed(state, square.row, square.col)) {
+        const std::string promoted = "Piece promoted at " + to;
+        voice.play("promotion.ogg");
+        voice.speak(promoted);
+        relay_sentence(promoted);
+        state.append_move(promoted);
+    }
+    state.set_movement({});
+    voice.play("tap.ogg");
+    relay(state, "send play|tap.ogg");
+    pass_turn();
+    end_turn();
+}
+
+// One capture leg; the chain goes on while the same piece can capture again.
+void Press::capture_leg(Square from, char piece) {
+    const auto options = rules.capture_options_from(state.board(), from.row, from.col);
+    const auto option = std::find_if(options.begin(), options.end(),
+                                     [&](const CaptureOption& o) { return o.to == square; });
+    if (option == options.end()) {
+        voice.speak("That piece cannot capture there.");
+        return;
+    }
+    const Square jumped = option->capture;
+    const char captured = state.cell(jumped.row, jumped.col);
+    if (captured == empty_cell) {
+        voice.speak("There is no piece to capture.");
+        return;
+    }
+    if (lower(captured) != enemy) {
+        voice.speak("You can only capture an enemy piece.");
+        return;
+    }
+    const std::string captured_word = piece_word(captured);
+
+    state.add_score(score_index(white), RuleBook::is_king(captured) ? 2 : 1);
+    const std::string sentence = colour + " captures " + captured_word + " at " + name(jumped) +
+                                 " by moving " + name(from) + " to " + name(square);
+    state.append_move(sentence);
+    voice.speak(sentence);
+
+    state.set_cell(square.row, square.col, piece);
+    state.set_cell(from.row, from.col, empty_cell);
+    state.set_cell(jumped.row, jumped.col, empty_cell);
+    const bool crowned = rules.promote_if_needed(state, square.row, square.col);
+    state.push_movement(square);
+
+    const bool goes_on = !(crowned && rules.rules().promotion_ends) &&
+                         rules.can_piece_capture(state.board(), square.row, square.col);
+    if (goes_on) {
+        const std::string now = piece_word(state.cell(square.row, square.col));
+        if (crowned) {
+            voice.play("promotion.ogg");
+            state.append_move("Piece promoted to king.");
+            voice.speak(colour + " piece promoted to king. Continue capturing with this " + now +
+                        ".");
+        } else {
+            voice.play("capture.ogg");
+            relay(state, "send play|capture2.ogg");
+            voice.speak(colour + " captured. Continue capturing with the same " + now + ".");
+        }
+        return;
+    }
+
+    state.set_movement({});
+    pass_turn();
+    const std::string closing = captured_word + " captured.";
+    state.append_move(closing);
+    relay_sentence(closing);
+    voice.speak(closing);
+    voice.play(crowned ? "promotion.ogg" : "capture.ogg");
+    end_turn();
+}
+
+}  // namespace
+
+void move(GameState& state, Voice& voice, TurnHandoff& handoff) {
+    if (!state.is_players_turn()) {
+        voice.speak("It is not your turn.");
+        return;
+    }
+    // The rules values are read once for the whole press.
+    const GameMode gamemode = state.gamemode();
+    const bool white = *state.wantturn();
+    Press press{state,
+                voice,
+                handoff,
+                RuleBook(Rules::from(gamemode.value_or(RulesRecord{}))),
+                white,
+                white ? "white" : "black",
+                white ? 'w' : 'b',
+                white ? 'b' : 'w',
+                Square{state.x(), state.y()}};
+    const char cell = state.cell(press.square.row, press.square.col);
+
+    const Movement movement = state.movement();
+    if (movement.empty())
+        press.select(cell);
+    else
+        press.target(movement);
+}
+
+}  // namespace vorlan
