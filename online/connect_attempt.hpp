@@ -15,7 +15,7 @@ namespace vorlan {
 enum class ConnectState : int { connecting = 0, connected = 1, failed = 2 };
 
 class ConnectAttempt {
-public:
+  public:
     // The body of the connection thread: creates the socket and stores it in the shared
     // state, connects (TcpConnection::connect), and ends in `connected` or `failed`.
     // Never throws.
@@ -29,7 +29,7 @@ public:
     // system's time-out. Safe from any thread, before, during or after run().
     void abort();
 
-private:
+  private:
     bool track(const std::shared_ptr<TcpConnection>& socket);
 
     std::shared_ptr<TcpConnection> connection_;  // published by the release store of state_

@@ -59,8 +59,8 @@ Board read_board(const Json& value, std::int64_t size) {
 }
 
 std::vector<std::string> read_texts(const Json& value, const char* what) {
-    if (!value.is_array() || !std::all_of(value.begin(), value.end(),
-                                          [](const Json& v) { return v.is_string(); }))
+    if (!value.is_array() ||
+        !std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_string(); }))
         throw bad(what);
     return value.get<std::vector<std::string>>();
 }

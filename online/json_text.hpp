@@ -3,9 +3,8 @@
 // printable ASCII escaped, so the text is plain ASCII.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace vorlan {
 

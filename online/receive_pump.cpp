@@ -96,11 +96,16 @@ struct Command {
 
 // In the order in which the words are tested.
 constexpr std::array commands{
-    Command{"speak", speak_text},       Command{"mainmenu", back_to_main_menu},
-    Command{"status_update", take_game_state}, Command{"play", play_sound},
-    Command{"quit", friend_quit},       Command{"ask", answer_question},
-    Command{"prompt", answer_question}, Command{"message", show_message},
-    Command{"joined", friend_joined},   Command{"board", take_board},
+    Command{"speak", speak_text},
+    Command{"mainmenu", back_to_main_menu},
+    Command{"status_update", take_game_state},
+    Command{"play", play_sound},
+    Command{"quit", friend_quit},
+    Command{"ask", answer_question},
+    Command{"prompt", answer_question},
+    Command{"message", show_message},
+    Command{"joined", friend_joined},
+    Command{"board", take_board},
 };
 
 }  // namespace

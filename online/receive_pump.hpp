@@ -15,7 +15,7 @@
 namespace vorlan {
 
 class ReceivePump {
-public:
+  public:
     static constexpr std::size_t read_size = 102400;
 
     ReceivePump(GameState& state, OnlineWindow& window, std::ostream& trace)
@@ -35,7 +35,7 @@ public:
     // The bytes received and not yet handled.
     const std::string& buffer() const { return recv_; }
 
-private:
+  private:
     void carry_out(std::string_view line);
 
     GameState& state_;

@@ -34,8 +34,7 @@ AddrList look_up(std::string_view host, int port) {
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    int rc = ::getaddrinfo(std::string(host).c_str(), std::to_string(port).c_str(), &hints,
-                           &found);
+    int rc = ::getaddrinfo(std::string(host).c_str(), std::to_string(port).c_str(), &hints, &found);
     if (rc != 0) throw std::runtime_error(std::string("host lookup: ") + ::gai_strerror(rc));
     return AddrList(found, &::freeaddrinfo);
 }

@@ -12,7 +12,7 @@
 namespace vorlan {
 
 class TcpConnection final : public ServerLink {
-public:
+  public:
     // How long a write waits for a full socket buffer to drain before it fails.
     static constexpr std::chrono::milliseconds send_wait{1000};
 
@@ -35,7 +35,7 @@ public:
     std::string receive(std::size_t max) override;
     void close() override;
 
-private:
+  private:
     bool write_whole(std::string_view bytes);
 
     const int fd_;  // closed by the destructor only, so no thread ever uses a reused number

@@ -30,8 +30,7 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& pos)
         if ((byte & 0xC0) != 0x80) return std::nullopt;
         cp = (cp << 6) | (byte & 0x3Fu);
     }
-    if (cp < lead->smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return std::nullopt;
+    if (cp < lead->smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
     pos += lead->length;
     return cp;
 }

@@ -8,7 +8,7 @@ namespace vorlan {
 namespace {
 
 class Chat : public testing::Test {
-protected:
+  protected:
     Chat() { state.set_socket(link); }
 
     test::Log log;

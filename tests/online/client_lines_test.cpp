@@ -22,7 +22,7 @@ TEST(ClientLines, FormOfEachLine) {
 }
 
 class SendingLines : public testing::Test {
-protected:
+  protected:
     test::Log log;
     std::shared_ptr<test::FakeLink> link = std::make_shared<test::FakeLink>(log);
     GameState state;

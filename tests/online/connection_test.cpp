@@ -1,9 +1,8 @@
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <sstream>
 #include <thread>
@@ -134,14 +133,16 @@ TEST(GameServer, PairsTwoPlayersAndPassesTheirLines) {
 
     send_client_line(host_state, new_game_line);
     send_client_line(host_state, code_line);
-    std::string told = receive_bytes(*host, std::string("speak|Your game code is 1234.\r\n").size());
+    std::string told =
+        receive_bytes(*host, std::string("speak|Your game code is 1234.\r\n").size());
     ASSERT_TRUE(told.starts_with("speak|Your game code is ")) << told;
     std::string code = told.substr(24, 4);
 
     send_client_line(joiner_state, join_line(code));
     EXPECT_EQ(receive_line(*host, "joined\r\n"), "joined\r\n");
     send_client_line(host_state, board_line(true, test::english_rules()));
-    const std::string board = "board|black|" + to_json_text(rules_json(test::english_rules())) + "\r\n";
+    const std::string board =
+        "board|black|" + to_json_text(rules_json(test::english_rules())) + "\r\n";
     EXPECT_EQ(receive_line(*joiner, board), board);
     send_client_line(joiner_state, "send  status_update|[true]");
     EXPECT_EQ(receive_line(*host, "status_update|[true]\r\n"), "status_update|[true]\r\n");

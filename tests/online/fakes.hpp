@@ -22,7 +22,9 @@ using Log = std::vector<std::string>;
 struct FakeWindow : OnlineWindow {
     explicit FakeWindow(Log& log) : log(log) {}
 
-    void speak(std::string_view text, bool, bool) override { log.push_back("speak:" + std::string(text)); }
+    void speak(std::string_view text, bool, bool) override {
+        log.push_back("speak:" + std::string(text));
+    }
     void play(std::string_view sound) override {
         log.push_back("play:" + std::string(sound));
         if (missing_sounds.count(std::string(sound))) throw std::runtime_error("no such sound");

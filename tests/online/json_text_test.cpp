@@ -21,8 +21,9 @@ TEST(JsonText, OneBlankAfterEachCommaAndColonInMemberOrder) {
 }
 
 TEST(JsonText, IntegersAtTheEndsOfTheirRange) {
-    EXPECT_EQ(to_json_text(Json::array({INT64_MIN, INT64_MAX, std::uint64_t{18446744073709551615u}})),
-              "[-9223372036854775808, 9223372036854775807, 18446744073709551615]");
+    EXPECT_EQ(
+        to_json_text(Json::array({INT64_MIN, INT64_MAX, std::uint64_t{18446744073709551615u}})),
+        "[-9223372036854775808, 9223372036854775807, 18446744073709551615]");
 }
 
 struct EscapeCase {
@@ -58,10 +59,9 @@ TEST(JsonText, KeysAreEscapedLikeValues) {
 }
 
 TEST(JsonText, TextThatIsNotUtf8IsRefused) {
-    for (std::string bad : {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-                            "ok\x80"})
-        EXPECT_THROW(to_json_text(Json::array({bad})), BadUtf8)
-            << testing::PrintToString(bad);
+    for (std::string bad :
+         {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ok\x80"})
+        EXPECT_THROW(to_json_text(Json::array({bad})), BadUtf8) << testing::PrintToString(bad);
 }
 
 }  // namespace

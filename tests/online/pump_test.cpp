@@ -1,11 +1,10 @@
-#include "online/receive_pump.hpp"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "online/client_lines.hpp"
 #include "online/game_state_record.hpp"
+#include "online/receive_pump.hpp"
 #include "tests/online/fakes.hpp"
 
 namespace vorlan {
@@ -14,7 +13,7 @@ namespace {
 using test::english_rules;
 
 class Pump : public testing::Test {
-protected:
+  protected:
     Pump() {
         window.mode = english_rules();
         state.set_socket(link);
@@ -204,7 +203,8 @@ TEST_F(Pump, StatusUpdateReplacesTheGameAndSaysWhenItIsThePlayersTurn) {
     EXPECT_EQ(log, (test::Log{"speak:It is your turn.", "--"}));
 
     log.clear();
-    run_ticks({status_line(game_under_way(Turn::white)), status_line(game_under_way(Turn::nobody))});
+    run_ticks(
+        {status_line(game_under_way(Turn::white)), status_line(game_under_way(Turn::nobody))});
     EXPECT_EQ(state.turn(), Turn::nobody);
     EXPECT_EQ(log, (test::Log{"--", "--"}));
 }
@@ -212,11 +212,12 @@ TEST_F(Pump, StatusUpdateReplacesTheGameAndSaysWhenItIsThePlayersTurn) {
 TEST_F(Pump, BadRecordsChangeNothingAndEndThePass) {
     state.set_wantturn(true);
     apply(state, game_under_way(Turn::black));
-    const std::string bad_board = status_line(game_under_way(Turn::white))
-                                      .replace(std::string("status_update|[true, [[").size() + 1,
-                                               1, "x");
-    run_ticks({bad_board + "speak|after\r\n", "status_update|[true]\r\nboard|white|{\"size\": 99}\r\n",
-               "status_update\r\n", "board|white\r\n", "board|white|{\"size\": 8\r\n", ""});
+    const std::string bad_board =
+        status_line(game_under_way(Turn::white))
+            .replace(std::string("status_update|[true, [[").size() + 1, 1, "x");
+    run_ticks({bad_board + "speak|after\r\n",
+               "status_update|[true]\r\nboard|white|{\"size\": 99}\r\n", "status_update\r\n",
+               "board|white\r\n", "board|white|{\"size\": 8\r\n", ""});
     EXPECT_EQ(snapshot(state), game_under_way(Turn::black));
     EXPECT_FALSE(state.mode().has_value());
     EXPECT_EQ(log, (test::Log{"--", "speak:after", "--", "--", "--", "--", "--"}));
@@ -239,8 +240,8 @@ TEST_F(Pump, JoinedRunsTheHostsSetUp) {
     window.colour = 1;
     run_ticks({"joined\r\n"});
     const std::string rules = to_json_text(rules_json(english_rules()));
-    EXPECT_EQ(log, (test::Log{"variant dialog", "colour dialog", "sent:send board|black|" + rules + "\n",
-                              "board:" + rules, "--"}));
+    EXPECT_EQ(log, (test::Log{"variant dialog", "colour dialog",
+                              "sent:send board|black|" + rules + "\n", "board:" + rules, "--"}));
     EXPECT_EQ(state.wantturn(), true);
     EXPECT_EQ(state.onlineturn(), true);
     EXPECT_EQ(state.mode(), Mode::online);

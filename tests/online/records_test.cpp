@@ -19,9 +19,7 @@ GameStateRecord new_english_game() {
     return record;
 }
 
-std::string text_of(const GameStateRecord& record) {
-    return to_json_text(game_state_json(record));
-}
+std::string text_of(const GameStateRecord& record) { return to_json_text(game_state_json(record)); }
 
 TEST(GameStateRecordText, NewEnglishGameAsTheFriendReceivesIt) {
     std::string text = text_of(new_english_game());
@@ -79,8 +77,8 @@ TEST(GameStateRecordRead, AcceptsAnyStandardJsonAndKeepsMemberOrder) {
 
 // A valid 2 by 2 record with one value replaced.
 std::string record_with(int position, const std::string& value) {
-    std::vector<std::string> values = {"true", R"([[".", "b"], ["w", "."]])", "[]",
-                                       R"({"size": 2})", "[0, 0]", "[0, 0]"};
+    std::vector<std::string> values = {
+        "true", R"([[".", "b"], ["w", "."]])", "[]", R"({"size": 2})", "[0, 0]", "[0, 0]"};
     values[position] = value;
     std::string text = "[";
     for (std::size_t i = 0; i < values.size(); ++i) text += (i ? ", " : "") + values[i];
@@ -89,32 +87,59 @@ std::string record_with(int position, const std::string& value) {
 
 TEST(GameStateRecordRead, RefusesRecordsOfTheWrongShape) {
     const std::vector<std::string> bad = {
-        "", "[true", "not json", "{}", "[]", R"([true, [], [], {"size": 2}, [0, 0]])",
+        "",
+        "[true",
+        "not json",
+        "{}",
+        "[]",
+        R"([true, [], [], {"size": 2}, [0, 0]])",
         record_with(5, "[0, 0], 7"),
         // turn
-        record_with(0, "1"), record_with(0, "0"), record_with(0, "-2"), record_with(0, "null"),
+        record_with(0, "1"),
+        record_with(0, "0"),
+        record_with(0, "-2"),
+        record_with(0, "null"),
         record_with(0, "\"true\""),
         // board
-        record_with(1, R"([[".", "b"]])"), record_with(1, R"([[".", "b"], ["w"]])"),
+        record_with(1, R"([[".", "b"]])"),
+        record_with(1, R"([[".", "b"], ["w"]])"),
         record_with(1, R"([[".", "b"], ["w", ".", "."]])"),
-        record_with(1, R"([[".", "b"], ["w", "x"]])"), record_with(1, R"([[".", "b"], ["w", ""]])"),
-        record_with(1, R"([[".", "b"], ["w", "ww"]])"), record_with(1, R"([".b", "w."])"),
-        record_with(1, R"([[".", "b"], ["w", 1]])"), record_with(1, "{}"),
+        record_with(1, R"([[".", "b"], ["w", "x"]])"),
+        record_with(1, R"([[".", "b"], ["w", ""]])"),
+        record_with(1, R"([[".", "b"], ["w", "ww"]])"),
+        record_with(1, R"([".b", "w."])"),
+        record_with(1, R"([[".", "b"], ["w", 1]])"),
+        record_with(1, "{}"),
         // move list
-        record_with(2, "[1]"), record_with(2, "\"a\""), record_with(2, "[[\"a\"]]"),
+        record_with(2, "[1]"),
+        record_with(2, "\"a\""),
+        record_with(2, "[[\"a\"]]"),
         // rules record
-        record_with(3, "[]"), record_with(3, R"({"size": 0})"), record_with(3, R"({"size": 27})"),
-        record_with(3, R"({"size": 2.0})"), record_with(3, R"({"size": true})"),
-        record_with(3, R"({"flying_kings": true})"), record_with(3, R"({"size": 2, "x": "y"})"),
-        record_with(3, R"({"size": 2, "x": null})"), record_with(3, R"({"size": 2, "x": 1.5})"),
+        record_with(3, "[]"),
+        record_with(3, R"({"size": 0})"),
+        record_with(3, R"({"size": 27})"),
+        record_with(3, R"({"size": 2.0})"),
+        record_with(3, R"({"size": true})"),
+        record_with(3, R"({"flying_kings": true})"),
+        record_with(3, R"({"size": 2, "x": "y"})"),
+        record_with(3, R"({"size": 2, "x": null})"),
+        record_with(3, R"({"size": 2, "x": 1.5})"),
         record_with(3, R"({"size": 2, "x": 9223372036854775808})"),
         // scores
-        record_with(4, "[0]"), record_with(4, "[0, 0, 0]"), record_with(4, "[0, 1.5]"),
-        record_with(4, "[true, 0]"), record_with(4, "{}"),
+        record_with(4, "[0]"),
+        record_with(4, "[0, 0, 0]"),
+        record_with(4, "[0, 1.5]"),
+        record_with(4, "[true, 0]"),
+        record_with(4, "{}"),
         // lastmove
-        record_with(5, "[0]"), record_with(5, "[0, 1]"), record_with(5, "[0, 0, 0]"),
-        record_with(5, "[1, 0]"), record_with(5, "[\"a\", 0]"), record_with(5, "0"),
-        record_with(5, "null"), record_with(5, "[false, false]"),
+        record_with(5, "[0]"),
+        record_with(5, "[0, 1]"),
+        record_with(5, "[0, 0, 0]"),
+        record_with(5, "[1, 0]"),
+        record_with(5, "[\"a\", 0]"),
+        record_with(5, "0"),
+        record_with(5, "null"),
+        record_with(5, "[false, false]"),
         // text that is not UTF-8
         record_with(2, "[\"\xff\"]"),
     };
@@ -123,8 +148,8 @@ TEST(GameStateRecordRead, RefusesRecordsOfTheWrongShape) {
 }
 
 TEST(RulesRecordRead, KeepsOrderAndTheKindOfEachValue) {
-    RulesRecord rules = read_rules_record(
-        R"({"size": 10, "flying_kings": true, "max_capture": 0, "extra": -4})");
+    RulesRecord rules =
+        read_rules_record(R"({"size": 10, "flying_kings": true, "max_capture": 0, "extra": -4})");
     EXPECT_EQ(rules, RulesRecord({{"size", std::int64_t{10}},
                                   {"flying_kings", true},
                                   {"max_capture", std::int64_t{0}},
@@ -139,9 +164,9 @@ TEST(RulesRecordRead, KeepsOrderAndTheKindOfEachValue) {
 TEST(RulesRecordRead, RefusesWhatIsNoRulesRecord) {
     for (const char* text :
          {"", "8", "[]", "{}", R"({"size": -1})", R"({"size": 0})", R"({"size": 27})",
-          R"({"size": 100000000000})", R"({"size": "8"})", R"({"size": 8.0})",
-          R"({"size": false})", R"({"size": 8, "flying_kings": "yes"})",
-          R"({"size": 8, "flying_kings": [true]})", R"({"size": 8)"})
+          R"({"size": 100000000000})", R"({"size": "8"})", R"({"size": 8.0})", R"({"size": false})",
+          R"({"size": 8, "flying_kings": "yes"})", R"({"size": 8, "flying_kings": [true]})",
+          R"({"size": 8)"})
         EXPECT_THROW(read_rules_record(text), BadRecord) << text;
 }
 

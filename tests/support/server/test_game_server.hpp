@@ -17,7 +17,7 @@ struct ServerEvent {
 };
 
 class TestGameServer {
-public:
+  public:
     static constexpr std::chrono::milliseconds default_wait{5000};
 
     // Starts the server and waits until it listens. Throws std::runtime_error.
@@ -34,13 +34,14 @@ public:
     ServerEvent next_event(std::chrono::milliseconds wait = default_wait);
     // The next event of this kind and client; the events before it stay queued for later
     // calls. Throws std::runtime_error when none comes in time.
-    ServerEvent take(std::string_view kind, int client, std::chrono::milliseconds wait = default_wait);
+    ServerEvent take(std::string_view kind, int client,
+                     std::chrono::milliseconds wait = default_wait);
     // The next line received from `client`, as take() finds it.
     std::string next_line_from(int client, std::chrono::milliseconds wait = default_wait);
     // Writes raw bytes to the client's connection.
     void inject(int client, std::string_view bytes);
 
-private:
+  private:
     bool read_report(std::chrono::steady_clock::time_point deadline);
     ServerEvent parse(const std::string& report);
 
