@@ -1,5 +1,7 @@
 #include "pack/header.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -85,8 +87,16 @@ std::string printable_token(const std::string& token) {
 
 ordered_json parse_json(std::span<const std::uint8_t> header) {
     try {
+        // Decoded, a byte order mark is U+FEFF, which JSON does not allow, though the parser
+        // would skip it.
+        constexpr std::array<std::uint8_t, 3> bom{0xEF, 0xBB, 0xBF};
+        if (header.size() >= bom.size() && std::equal(bom.begin(), bom.end(), header.begin())) {
+            throw std::invalid_argument("byte order mark before the JSON text");
+        }
         return ordered_json::parse(header.begin(), header.end());
     } catch (const ordered_json::exception&) {
+        std::throw_with_nested(InvalidPackError("Invalid header JSON."));
+    } catch (const std::invalid_argument&) {
         std::throw_with_nested(InvalidPackError("Invalid header JSON."));
     }
 }

@@ -14,9 +14,7 @@ namespace {
 // A name with a ".." segment, or one the platform reads as rooted, would leave the folder.
 bool leads_outside(const std::string& normalized_name) {
     const std::filesystem::path relative(normalized_name);
-    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
-        return true;
-    }
+    if (relative.has_root_path()) return true;
     for (const auto& segment : relative) {
         if (segment == "..") return true;
     }

@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadHeader{"NotJson", "{\"entries\":{}", "Invalid header JSON."},
                     BadHeader{"NotUtf8", "{\"entries\":{},\"x\":\"\xff\"}", "Invalid header JSON."},
                     BadHeader{"NotAnObject", "[1]", "Invalid header JSON."},
+                    BadHeader{"ByteOrderMark", "\xEF\xBB\xBF{}", "Invalid header JSON."},
                     BadHeader{"NullEntries", "{\"entries\":null}", "Invalid pack entry table."},
                     BadHeader{"ArrayEntries", "{\"entries\":[]}", "Invalid pack entry table."},
                     BadHeader{"TextSize",

@@ -54,9 +54,10 @@ void create(const std::vector<std::string>& args) {
     if (args.size() < 2) throw UsageError();
     const bool from_folder = args[1] == "--dir";
     if (from_folder && args.size() != 3) throw UsageError();
+    const std::string password = password_from_environment();
     const FileList files = from_folder ? SecurePack::build_dict(args[2])
                                        : files_from_pairs({args.begin() + 1, args.end()});
-    SecurePack::create(args[0], files, password_from_environment());
+    SecurePack::create(args[0], files, password);
 }
 
 void unpack(const std::vector<std::string>& args) {
