@@ -59,7 +59,7 @@ class Machine {
         if (stack_.size() != 1 || stack_.front().is_mark) {
             fail("STOP must leave exactly one value and no mark");
         }
-        return finished(std::move(stack_.front()));
+        return leaving(std::move(stack_.front()));
     }
 
   private:
@@ -99,8 +99,9 @@ class Machine {
     std::size_t topmost_mark(const char* opcode) const;
     template <class Container>
     Slot& container_below(std::size_t position, const char* opcode);
-    void add(Slot& container, Slot item);
-    Value finished(Slot slot);
+    void nest(Slot& container, const Slot& item);
+    void add(Slot& list, Slot item);
+    Value leaving(Slot slot);
 
     void append();
     void appends();
@@ -224,23 +225,27 @@ Slot& Machine::container_below(std::size_t position, const char* opcode) {
     return stack_[position - 1];
 }
 
-Value Machine::finished(Slot slot) {
+// The value of a slot that leaves the stack, which nothing can change any more.
+Value Machine::leaving(Slot slot) {
     if (auto* dict = slot.value.get_if<Dict>()) settle(*dict);
     return std::move(slot.value);
 }
 
-void Machine::add(Slot& container, Slot item) {
+void Machine::nest(Slot& container, const Slot& item) {
     container.nesting = std::max(container.nesting, item.nesting + 1);
     if (container.nesting > max_nesting) fail("lists and dictionaries nest deeper than three");
-    container.value.get_if<List>()->push_back(finished(std::move(item)));
+}
+
+void Machine::add(Slot& list, Slot item) {
+    nest(list, item);
+    list.value.get_if<List>()->push_back(leaving(std::move(item)));
 }
 
 void Machine::store(Slot& dict, Slot key, Slot value) {
     auto* text = key.value.get_if<std::string>();
     if (!text) fail("a dictionary key is not a text");
-    dict.nesting = std::max(dict.nesting, value.nesting + 1);
-    if (dict.nesting > max_nesting) fail("lists and dictionaries nest deeper than three");
-    dict.value.get_if<Dict>()->push_back(DictEntry{std::move(*text), finished(std::move(value))});
+    nest(dict, value);
+    dict.value.get_if<Dict>()->push_back(DictEntry{std::move(*text), leaving(std::move(value))});
 }
 
 void Machine::append() {
