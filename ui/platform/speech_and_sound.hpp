@@ -28,7 +28,6 @@ class SpeechAndSound final : public PlayerVoice {
     void play(std::string_view sound) override;
     std::optional<std::string> lastsaid() const override;
 
-    SoundSlots& sounds() { return sounds_; }
     SpeechOutput& speech() { return speech_; }
 
   private:

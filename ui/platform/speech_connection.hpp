@@ -5,17 +5,19 @@
 
 #include <libspeechd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
-
-#include "ui/platform/speech_output.hpp"
 
 namespace vorlan::platform {
 
 class SpeechConnection {
   public:
-    // nullptr when no server can be reached.
-    static std::unique_ptr<SpeechConnection> open(const SpeechOptions& options);
+    // Connects to the server at `socket_path`, or at libspeechd's default address when it is
+    // empty (SPEECHD_ADDRESS when set, else the user's own server); with `autospawn`
+    // libspeechd may start that server. nullptr when no server can be reached.
+    static std::unique_ptr<SpeechConnection> open(const std::filesystem::path& socket_path,
+                                                  bool autospawn);
     ~SpeechConnection();
     SpeechConnection(const SpeechConnection&) = delete;
     SpeechConnection& operator=(const SpeechConnection&) = delete;

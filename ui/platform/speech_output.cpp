@@ -37,7 +37,8 @@ void prepare_signals() {
 
 }  // namespace
 
-SpeechOutput::SpeechOutput(SpeechOptions options) : options_(std::move(options)) {
+SpeechOutput::SpeechOutput(SpeechOptions options)
+    : options_(std::move(options)), may_autospawn_(options_.autospawn) {
     prepare_signals();
     thread_ = std::thread([this] { run(); });
 }
@@ -98,7 +99,10 @@ void SpeechOutput::run() {
 
 void SpeechOutput::deliver(const Text& text) {
     for (int attempt = 0; attempt < 2 && !abandon_.load(); ++attempt) {
-        if (!connection_) connection_ = SpeechConnection::open(options_);
+        if (!connection_) {
+            connection_ = SpeechConnection::open(options_.socket_path, may_autospawn_);
+            may_autospawn_ = false;
+        }
         if (!connection_) return;  // no server: nothing is spoken
         if (connection_->say(text.text, text.interrupt)) return;
         connection_.reset();

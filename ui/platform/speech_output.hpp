@@ -21,15 +21,17 @@ struct SpeechOptions {
     // The server's unix socket. Empty: libspeechd's default, SPEECHD_ADDRESS when it is
     // set, else the user's own server.
     std::filesystem::path socket_path;
-    // Whether libspeechd may start the user's server when none runs. It honours the user's
-    // DisableAutoSpawn setting, and SPEECHD_CMD names the program it starts.
+    // Whether libspeechd may start the user's server when none runs as the first text is
+    // spoken (later texts only connect). It honours the user's DisableAutoSpawn setting, and
+    // SPEECHD_CMD names the program it starts.
     bool autospawn = true;
 };
 
 class SpeechOutput {
   public:
     // Ignores SIGPIPE for the whole process: a write to a server that has gone must fail
-    // with an error, not end the program. Connects on the first text.
+    // with an error, not end the program. Also takes SIGRTMIN+3, with which the destructor
+    // breaks off a call that the server never answers. Connects on the first text.
     explicit SpeechOutput(SpeechOptions options = {});
     // Delivers what is queued, giving a server that does not answer a short grace, then
     // breaks off the call in progress and ends the thread.
@@ -56,7 +58,9 @@ class SpeechOutput {
     void break_off_delivery(std::unique_lock<std::mutex>& lock);
 
     const SpeechOptions options_;
-    std::unique_ptr<SpeechConnection> connection_;  // used by the thread only
+    // Used by the thread only.
+    std::unique_ptr<SpeechConnection> connection_;
+    bool may_autospawn_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
