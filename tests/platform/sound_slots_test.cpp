@@ -9,12 +9,13 @@
 
 #include "tests/platform/test_sounds.hpp"
 #include "tests/support/speech/disk_audio.hpp"
+#include "tests/support/speech/poll.hpp"
 
 namespace vorlan::platform {
 namespace {
 
+using fixture::eventually;
 using test::AssetMissing;
-using test::eventually;
 
 class SoundSlotsTest : public ::testing::Test {
   protected:

@@ -126,37 +126,42 @@ TEST(NoSpeechServerTest, SpeakingIsSilentRaisesNothingAndIsRemembered) {
     EXPECT_TRUE(voice.speech().drain(patience));
 }
 
-TEST(SpeechServerLossTest, SpeechResumesWhenTheServerIsBack) {
+class SpeechOutputTest : public ::testing::Test {
+  protected:
+    void say(const std::string& text) { speech.say(text, false); }
+    bool heard(std::size_t count) { return server.wait_for_lines(count, patience); }
+
     fixture::SpeechServer server;
-    SpeechOutput speech(options_for(server));
-    speech.say("before", false);
-    ASSERT_TRUE(server.wait_for_lines(1, patience));
+    SpeechOutput speech{options_for(server)};
+};
+
+TEST_F(SpeechOutputTest, SpeechResumesWhenTheServerIsBack) {
+    say("before");
+    ASSERT_TRUE(heard(1));
 
     server.stop();
     server.start();
-    speech.say("after a restart", false);  // the old connection fails; one reconnect
-    ASSERT_TRUE(server.wait_for_lines(2, patience));
+    say("after a restart");  // the old connection fails; one reconnect
+    ASSERT_TRUE(heard(2));
 
     server.stop();
-    speech.say("while it is gone", false);
+    say("while it is gone");
     ASSERT_TRUE(speech.drain(patience));
     server.start();
-    speech.say("back", false);
-    ASSERT_TRUE(server.wait_for_lines(3, patience));
+    say("back");
+    ASSERT_TRUE(heard(3));
     EXPECT_EQ(server.lines(), (Lines{"before", "after a restart", "back"}));
 }
 
-TEST(HungSpeechServerTest, CallersNeverWaitAndNothingIsLostOnceItAnswers) {
-    fixture::SpeechServer server;
-    SpeechOutput speech(options_for(server));
-    speech.say("one", false);
-    ASSERT_TRUE(server.wait_for_lines(1, patience));
+TEST_F(SpeechOutputTest, CallersNeverWaitForAHungServerAndNothingIsLostOnceItAnswers) {
+    say("one");
+    ASSERT_TRUE(heard(1));
 
     server.pause();
     EXPECT_TRUE(returns_while_hung(server, [&] {
-        for (const char* text : {"two", "three", "four"}) speech.say(text, false);
+        for (const char* text : {"two", "three", "four"}) say(text);
     }));
-    ASSERT_TRUE(server.wait_for_lines(4, patience));
+    ASSERT_TRUE(heard(4));
     EXPECT_EQ(server.lines(), (Lines{"one", "two", "three", "four"}));
 }
 

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 namespace vorlan::test {
 
@@ -36,15 +35,6 @@ platform::AssetSource FakePack::source() {
 std::vector<std::string> FakePack::asked() const {
     std::lock_guard lock(mutex_);
     return asked_;
-}
-
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 }  // namespace vorlan::test

@@ -1,8 +1,6 @@
 // The OGG files of tests/platform/data and an in-memory asset source over them.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -34,9 +32,5 @@ class FakePack {
     mutable std::mutex mutex_;
     std::vector<std::string> asked_;
 };
-
-// Polls `done` every few milliseconds until it holds; false on timeout.
-bool eventually(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 }  // namespace vorlan::test

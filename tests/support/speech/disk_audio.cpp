@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <vector>
+
+#include "tests/support/speech/poll.hpp"
 
 namespace vorlan::fixture {
 
@@ -26,12 +27,7 @@ bool DiskAudio::heard_sound() const {
 }
 
 bool DiskAudio::wait_for_sound(std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!heard_sound()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return eventually([this] { return heard_sound(); }, timeout);
 }
 
 }  // namespace vorlan::fixture

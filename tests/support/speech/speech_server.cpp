@@ -10,7 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
+
+#include "tests/support/speech/poll.hpp"
 
 namespace vorlan::fixture {
 namespace {
@@ -127,16 +128,13 @@ void SpeechServer::start() {
 }
 
 void SpeechServer::wait_until_ready() {
-    const auto deadline = std::chrono::steady_clock::now() + start_timeout;
-    while (!accepts_connections(socket_)) {
-        if (process_->exited() || std::chrono::steady_clock::now() > deadline) {
-            const std::string log = read_file(dir_.path() / "log" / "output.txt") +
-                                    read_file(dir_.path() / "log" / "speech-dispatcher.log");
-            stop();
-            throw std::runtime_error("private speech-dispatcher did not start:\n" + log);
-        }
-        std::this_thread::sleep_for(10ms);
-    }
+    const bool ready = eventually(
+        [this] { return process_->exited() || accepts_connections(socket_); }, start_timeout);
+    if (ready && !process_->exited()) return;
+    const std::string log = read_file(dir_.path() / "log" / "output.txt") +
+                            read_file(dir_.path() / "log" / "speech-dispatcher.log");
+    stop();
+    throw std::runtime_error("private speech-dispatcher did not start:\n" + log);
 }
 
 void SpeechServer::stop() { process_.reset(); }
@@ -166,12 +164,7 @@ std::vector<std::string> SpeechServer::lines() const {
 }
 
 bool SpeechServer::wait_for_lines(std::size_t count, std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (lines().size() < count) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
+    return eventually([&] { return lines().size() >= count; }, timeout);
 }
 
 }  // namespace vorlan::fixture
