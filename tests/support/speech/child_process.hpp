@@ -1,5 +1,6 @@
 // A program started by a test, by default in a process group of its own, so that stopping
-// it also stops the processes it started.
+// it also stops the processes it started. It is killed when the thread that started it ends,
+// so a test that crashes leaves nothing running.
 #pragma once
 
 #include <sys/types.h>
@@ -25,6 +26,7 @@ struct ChildOptions {
 class ChildProcess {
   public:
     // Starts `argv`, argv[0] looked up in PATH. Throws std::system_error when it cannot.
+    // Signals that this process ignores stay ignored in the program, SIGPIPE apart.
     ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options);
     // Stops it as stop() does.
     ~ChildProcess();

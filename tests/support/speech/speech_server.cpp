@@ -37,30 +37,27 @@ void write_file(const fs::path& path, const std::string& text) {
 // the shell. No delimiter splits a text (0x1f never occurs in one), and texts stay UTF-8 for
 // clients that give no language ("en" by default) or take it from a C locale ("c").
 std::string module_config(const fs::path& capture, std::chrono::milliseconds speech_time) {
-    std::string command = "printf '%s\\\\n' '$DATA' >> '" + capture.string() + "'";
+    std::string command = R"(printf '%s\\n' '$DATA' >> ')" + capture.string() + "'";
     if (speech_time.count() > 0)
         command += " && sleep " + std::to_string(speech_time.count() / 1000.0);
-    return "GenericExecuteSynth \"" + command +
-           "\"\n"
-           "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
-           "GenericLanguage \"c\" \"en\" \"utf-8\"\n"
-           "AddVoice \"en\" \"MALE1\" \"capture\"\n"
-           "GenericMaxChunkLength 1000000\n"
-           "GenericDelimiters \"\x1f\"\n";
+    return "GenericExecuteSynth \"" + command + "\"\n" + R"(GenericLanguage "en" "en" "utf-8"
+GenericLanguage "c" "en" "utf-8"
+AddVoice "en" "MALE1" "capture"
+GenericMaxChunkLength 1000000
+GenericDelimiters ")" +
+           "\x1f" + "\"\n";
 }
 
 // The generic module needs an audio output even though it plays nothing: ALSA's null device.
 std::string server_config(const fs::path& logs) {
-    return "LogLevel 3\n"
-           "LogDir \"" +
-           logs.string() +
-           "\"\n"
-           "SymbolsPreproc \"none\"\n"
-           "DefaultLanguage \"en\"\n"
-           "AudioOutputMethod \"alsa\"\n"
-           "AudioALSADevice \"null\"\n"
-           "AddModule \"capture\" \"sd_generic\" \"capture.conf\"\n"
-           "DefaultModule \"capture\"\n";
+    return "LogDir \"" + logs.string() + "\"\n" + R"(LogLevel 3
+SymbolsPreproc "none"
+DefaultLanguage "en"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "capture" "sd_generic" "capture.conf"
+DefaultModule "capture"
+)";
 }
 
 bool accepts_connections(const fs::path& socket_path) {
