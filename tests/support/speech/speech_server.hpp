@@ -1,6 +1,8 @@
 // A private speech-dispatcher for tests: its own configuration, socket and logs in a fresh
 // temporary folder, and one output module that appends every text it is given to a file,
-// one per line, instead of speaking it. Nothing of the system's own server is used.
+// one per line (a text holding a line break takes several), instead of speaking it. Nothing
+// of the system's own server is used. The server is killed when the thread that started it
+// ends, so a crashed test leaves none behind.
 #pragma once
 
 #include <chrono>
