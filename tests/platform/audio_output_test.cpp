@@ -1,0 +1,42 @@
+#include "ui/platform/audio_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/platform/test_sounds.hpp"
+#include "tests/support/speech/disk_audio.hpp"
+#include "ui/platform/sound_slots.hpp"
+#include "ui/platform/speech_and_sound.hpp"
+
+namespace vorlan::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(AudioOutputTest, DeviceThatCannotBeOpenedIsAnErrorAndLeavesNothingOpen) {
+    fixture::use_missing_audio();
+    EXPECT_THROW(AudioOutput{}, AudioError);
+    test::FakePack pack;
+    EXPECT_THROW(SpeechAndSound(pack.source(), {.socket_path = "/nonexistent", .autospawn = false}),
+                 AudioError);
+
+    fixture::use_dummy_audio();
+    EXPECT_NO_THROW(AudioOutput{});
+}
+
+TEST(AudioOutputTest, PlayedSoundReachesTheMixedOutput) {
+    fixture::DiskAudio disk;
+    AudioOutput audio;
+    test::FakePack pack;
+    SoundSlots slots(pack.source());
+
+    std::this_thread::sleep_for(100ms);
+    ASSERT_FALSE(disk.heard_sound()) << "the output held sound before anything played";
+    slots.play("short.ogg");
+    EXPECT_TRUE(disk.wait_for_sound(5s));
+}
+
+}  // namespace
+}  // namespace vorlan::platform

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/test_sounds.hpp"
+#include "tests/support/speech/disk_audio.hpp"
+#include "tests/support/speech/speech_server.hpp"
+#include "tests/support/speech/temp_dir.hpp"
+#include "ui/platform/speech_and_sound.hpp"
+#include "ui/platform/speech_output.hpp"
+
+namespace vorlan::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+constexpr auto patience = 10s;
+
+SpeechOptions options_for(const fixture::SpeechServer& server) {
+    return {.socket_path = server.socket_path(), .autospawn = false};
+}
+
+// Whether `call` returns within a few seconds while `server` hangs. A frozen caller fails
+// the test; the server then answers again so that the call can end.
+bool returns_while_hung(fixture::SpeechServer& server, std::function<void()> call) {
+    auto done = std::async(std::launch::async, std::move(call));
+    const bool returned = done.wait_for(patience) == std::future_status::ready;
+    server.resume();
+    return returned;
+}
+
+class VoiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fixture::use_dummy_audio();
+        voice.emplace(pack.source(), options_for(server));
+    }
+
+    fixture::SpeechServer server;
+    test::FakePack pack;
+    std::optional<SpeechAndSound> voice;
+};
+
+TEST_F(VoiceTest, TextsAreSpokenInOrderExactlyAsGiven) {
+    const Lines texts = {"Vorlan. By Brellisk.",
+                         "I've yet to say \"anything\".",
+                         "",
+                         ".leading dot",
+                         "$HOME `id` \\ <b>&amp;</b>",
+                         "A1",
+                         "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve"};
+    for (const auto& text : texts) voice->speak(text);
+
+    Lines expected = texts;
+    std::erase(expected, "");  // nothing to say, and no harm to what follows
+    ASSERT_TRUE(server.wait_for_lines(expected.size(), patience));
+    EXPECT_EQ(server.lines(), expected);
+    EXPECT_EQ(voice->lastsaid(), texts.back());
+}
+
+TEST_F(VoiceTest, StoreFalseSpeaksButKeepsTheLastSaidText) {
+    EXPECT_EQ(voice->lastsaid(), std::nullopt);
+    voice->speak("E5", false, false);
+    EXPECT_EQ(voice->lastsaid(), std::nullopt);
+    voice->speak("It is your turn.");
+    voice->speak("It is your turn.", false, false);
+    voice->speak("E5", false, false);
+    EXPECT_EQ(voice->lastsaid(), "It is your turn.");
+    ASSERT_TRUE(server.wait_for_lines(4, patience));
+    EXPECT_EQ(server.lines(), (Lines{"E5", "It is your turn.", "It is your turn.", "E5"}));
+}
+
+TEST_F(VoiceTest, TwoThreadsSpeakingAndPlayingAtOnceLoseAndMixNothing) {
+    auto talk = [&](const std::string& who) {
+        for (int i = 0; i < 20; ++i) {
+            voice->speak(who + std::to_string(i));
+            voice->play("short.ogg");
+            EXPECT_TRUE(voice->lastsaid().has_value());
+        }
+    };
+    std::thread computer(talk, "computer ");
+    talk("player ");
+    computer.join();
+
+    ASSERT_TRUE(server.wait_for_lines(40, patience));
+    Lines player, computer_lines;
+    for (const auto& line : server.lines())
+        (line.starts_with("player") ? player : computer_lines).push_back(line);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(player.at(i), "player " + std::to_string(i));
+        EXPECT_EQ(computer_lines.at(i), "computer " + std::to_string(i));
+    }
+    const auto last = voice->lastsaid();
+    EXPECT_TRUE(last == "player 19" || last == "computer 19") << *last;
+}
+
+TEST(SpeechInterruptTest, InterruptCutsOffSpeechInProgressAndWhatWaitsBehindIt) {
+    fixture::SpeechServerOptions slow;
+    slow.speech_time = 3s;
+    fixture::SpeechServer server(slow);
+    SpeechOutput speech(options_for(server));
+    speech.say("first", false);
+    ASSERT_TRUE(server.wait_for_lines(1, patience));  // now being spoken, for 3 s
+    speech.say("second", false);
+    speech.say("third", true);
+    // Without the interrupt "second" would come next, after 3 s.
+    ASSERT_TRUE(server.wait_for_lines(2, 2s));
+    EXPECT_EQ(server.lines(), (Lines{"first", "third"}));
+}
+
+TEST(NoSpeechServerTest, SpeakingIsSilentRaisesNothingAndIsRemembered) {
+    fixture::use_dummy_audio();
+    fixture::TempDir nowhere("vorlan-nospeech");
+    test::FakePack pack;
+    SpeechAndSound voice(pack.source(),
+                         {.socket_path = nowhere.path() / "none.sock", .autospawn = false});
+    EXPECT_NO_THROW(voice.speak("Main Menu."));
+    EXPECT_NO_THROW(voice.speak("Offline Game.", true));
+    EXPECT_EQ(voice.lastsaid(), "Offline Game.");
+    EXPECT_TRUE(voice.speech().drain(patience));
+}
+
+class SpeechOutputTest : public ::testing::Test {
+  protected:
+    void say(const std::string& text) { speech.say(text, false); }
+    bool heard(std::size_t count) { return server.wait_for_lines(count, patience); }
+
+    fixture::SpeechServer server;
+    SpeechOutput speech{options_for(server)};
+};
+
+TEST_F(SpeechOutputTest, SpeechResumesWhenTheServerIsBack) {
+    say("before");
+    ASSERT_TRUE(heard(1));
+
+    server.stop();
+    server.start();
+    say("after a restart");  // the old connection fails; one reconnect
+    ASSERT_TRUE(heard(2));
+
+    server.stop();
+    say("while it is gone");
+    ASSERT_TRUE(speech.drain(patience));
+    server.start();
+    say("back");
+    ASSERT_TRUE(heard(3));
+    EXPECT_EQ(server.lines(), (Lines{"before", "after a restart", "back"}));
+}
+
+TEST_F(SpeechOutputTest, CallersNeverWaitForAHungServerAndNothingIsLostOnceItAnswers) {
+    say("one");
+    ASSERT_TRUE(heard(1));
+
+    server.pause();
+    EXPECT_TRUE(returns_while_hung(server, [&] {
+        for (const char* text : {"two", "three", "four"}) say(text);
+    }));
+    ASSERT_TRUE(heard(4));
+    EXPECT_EQ(server.lines(), (Lines{"one", "two", "three", "four"}));
+}
+
+TEST(HungSpeechServerTest, ShuttingDownDoesNotWaitForIt) {
+    fixture::SpeechServer server;
+    server.pause();
+    auto speech = std::make_unique<SpeechOutput>(options_for(server));
+    speech->say("never heard", false);
+    speech->say("nor this", false);
+    EXPECT_TRUE(returns_while_hung(server, [&] { speech.reset(); }));
+}
+
+}  // namespace
+}  // namespace vorlan::platform

@@ -1,0 +1,13 @@
+// Waiting for something that another process or thread brings about.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace vorlan::fixture {
+
+// Checks `done` every few milliseconds until it holds. False on timeout.
+bool eventually(const std::function<bool()>& done,
+                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+}  // namespace vorlan::fixture

@@ -1,0 +1,23 @@
+// A fresh folder under the system's temporary folder, removed with everything in it when
+// the object goes. Each test gets its own, so tests can run side by side.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace vorlan::fixture {
+
+class TempDir {
+  public:
+    explicit TempDir(std::string_view prefix);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace vorlan::fixture

@@ -1,0 +1,35 @@
+// One connection to the speech server (speech-dispatcher, through libspeechd). Every call
+// blocks until the server answers; SpeechOutput makes them on its own thread. Included
+// by the layer's sources only.
+#pragma once
+
+#include <libspeechd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vorlan::platform {
+
+class SpeechConnection {
+  public:
+    // Connects to the server at `socket_path`, or at libspeechd's default address when it is
+    // empty (SPEECHD_ADDRESS when set, else the user's own server); with `autospawn`
+    // libspeechd may start that server. nullptr when no server can be reached.
+    static std::unique_ptr<SpeechConnection> open(const std::filesystem::path& socket_path,
+                                                  bool autospawn);
+    ~SpeechConnection();
+    SpeechConnection(const SpeechConnection&) = delete;
+    SpeechConnection& operator=(const SpeechConnection&) = delete;
+
+    // Queues `text` at message priority, which the server neither drops nor cuts off for
+    // later texts; `interrupt` first cancels what this connection is saying. False on any
+    // error, after which the connection is of no further use.
+    bool say(const std::string& text, bool interrupt);
+
+  private:
+    explicit SpeechConnection(SPDConnection* connection);
+    SPDConnection* connection_;
+};
+
+}  // namespace vorlan::platform

@@ -1,0 +1,112 @@
+#include "ui/platform/speech_output.hpp"
+
+#include <pthread.h>
+
+#include <csignal>
+#include <mutex>
+#include <utility>
+
+#include "ui/platform/speech_connection.hpp"
+
+namespace vorlan::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long the destructor lets a silent server keep the thread before breaking it off.
+constexpr auto shutdown_grace = 500ms;
+
+// Sent to the speech thread to break a call blocked on a server that does not answer: the
+// handler does nothing, but the blocked read or write returns with EINTR and libspeechd
+// reports an error.
+int break_off_signal() { return SIGRTMIN + 3; }
+
+void on_break_off(int) {}
+
+void prepare_signals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        struct sigaction action {};
+        action.sa_handler = &on_break_off;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no SA_RESTART: the blocked call must fail
+        sigaction(break_off_signal(), &action, nullptr);
+    });
+}
+
+}  // namespace
+
+SpeechOutput::SpeechOutput(SpeechOptions options)
+    : options_(std::move(options)), may_autospawn_(options_.autospawn) {
+    prepare_signals();
+    thread_ = std::thread([this] { run(); });
+}
+
+SpeechOutput::~SpeechOutput() {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    wake_.notify_all();
+    if (!idle_.wait_for(lock, shutdown_grace, [this] { return finished_; }))
+        break_off_delivery(lock);
+    lock.unlock();
+    thread_.join();
+}
+
+void SpeechOutput::break_off_delivery(std::unique_lock<std::mutex>& lock) {
+    abandon_.store(true);
+    // A signal that lands just before the thread blocks is lost, so it is repeated.
+    while (!finished_) {
+        pthread_kill(thread_.native_handle(), break_off_signal());
+        idle_.wait_for(lock, 10ms);
+    }
+}
+
+void SpeechOutput::say(std::string text, bool interrupt) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(Text{std::move(text), interrupt});
+    }
+    wake_.notify_one();
+}
+
+bool SpeechOutput::drain(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return queue_.empty() && !delivering_; });
+}
+
+void SpeechOutput::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty() || abandon_.load()) break;
+        const Text text = std::move(queue_.front());
+        queue_.pop_front();
+        delivering_ = true;
+        lock.unlock();
+        deliver(text);
+        lock.lock();
+        delivering_ = false;
+        idle_.notify_all();
+    }
+    queue_.clear();
+    lock.unlock();
+    connection_.reset();
+    lock.lock();
+    finished_ = true;
+    idle_.notify_all();
+}
+
+void SpeechOutput::deliver(const Text& text) {
+    for (int attempt = 0; attempt < 2 && !abandon_.load(); ++attempt) {
+        if (!connection_) {
+            connection_ = SpeechConnection::open(options_.socket_path, may_autospawn_);
+            may_autospawn_ = false;
+        }
+        if (!connection_) return;  // no server: nothing is spoken
+        if (connection_->say(text.text, text.interrupt)) return;
+        connection_.reset();
+    }
+}
+
+}  // namespace vorlan::platform

@@ -1,0 +1,76 @@
+// Speech output that never blocks its callers: texts are handed to a queue that a thread of
+// this object delivers to the speech server, in order, so a server that hangs or is gone
+// costs the caller nothing.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace vorlan::platform {
+
+class SpeechConnection;
+
+struct SpeechOptions {
+    // The server's unix socket. Empty: libspeechd's default, SPEECHD_ADDRESS when it is
+    // set, else the user's own server.
+    std::filesystem::path socket_path;
+    // Whether libspeechd may start the user's server when none runs as the first text is
+    // spoken (later texts only connect). It honours the user's DisableAutoSpawn setting, and
+    // SPEECHD_CMD names the program it starts.
+    bool autospawn = true;
+};
+
+class SpeechOutput {
+  public:
+    // Ignores SIGPIPE for the whole process: a write to a server that has gone must fail
+    // with an error, not end the program. Also takes SIGRTMIN+3, with which the destructor
+    // breaks off a call that the server never answers. Connects on the first text.
+    explicit SpeechOutput(SpeechOptions options = {});
+    // Delivers what is queued, giving a server that does not answer a short grace, then
+    // breaks off the call in progress and ends the thread.
+    ~SpeechOutput();
+    SpeechOutput(const SpeechOutput&) = delete;
+    SpeechOutput& operator=(const SpeechOutput&) = delete;
+
+    // Hands `text` over and returns; `interrupt` cancels speech in progress before it.
+    // With no server reachable the text is dropped silently. On an error the connection
+    // is made anew once and the text sent again.
+    void say(std::string text, bool interrupt);
+
+    // Waits until every text handed over has been delivered or dropped. False on timeout.
+    bool drain(std::chrono::milliseconds timeout);
+
+  private:
+    struct Text {
+        std::string text;
+        bool interrupt = false;
+    };
+
+    void run();
+    void deliver(const Text& text);
+    void break_off_delivery(std::unique_lock<std::mutex>& lock);
+
+    const SpeechOptions options_;
+    // Used by the thread only.
+    std::unique_ptr<SpeechConnection> connection_;
+    bool may_autospawn_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Text> queue_;
+    bool delivering_ = false;
+    bool stopping_ = false;
+    bool finished_ = false;
+    std::atomic<bool> abandon_{false};
+    std::thread thread_;
+};
+
+}  // namespace vorlan::platform
