@@ -1,0 +1,149 @@
+#include "online/receive_pump.hpp"
+
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+#include "online/bytes_literal.hpp"
+#include "online/client_lines.hpp"
+#include "online/game_state_record.hpp"
+#include "online/online_setup.hpp"
+#include "online/utf8.hpp"
+
+namespace vorlan {
+
+namespace {
+
+using Fields = std::vector<std::string_view>;
+
+struct Pass {
+    GameState& state;
+    OnlineWindow& window;
+    ReceivePump& pump;
+};
+
+struct MissingField : std::runtime_error {
+    MissingField() : std::runtime_error("the server line lacks a field") {}
+};
+
+std::string_view field(const Fields& fields, std::size_t index) {
+    if (index >= fields.size()) throw MissingField();
+    return fields[index];
+}
+
+std::string_view text_field(const Fields& fields, std::size_t index) {
+    std::string_view text = field(fields, index);
+    require_utf8(text);
+    return text;
+}
+
+Fields split_fields(std::string_view line) {
+    Fields fields;
+    for (std::size_t start = 0;;) {
+        std::size_t bar = line.find('|', start);
+        fields.push_back(line.substr(start, bar - start));
+        if (bar == std::string_view::npos) return fields;
+        start = bar + 1;
+    }
+}
+
+// The LF that the previous line left at the front of the buffer ends up here.
+std::string_view trim_lf(std::string_view word) {
+    while (!word.empty() && word.front() == '\n') word.remove_prefix(1);
+    while (!word.empty() && word.back() == '\n') word.remove_suffix(1);
+    return word;
+}
+
+void speak_text(Pass& p, const Fields& f) { p.window.speak(text_field(f, 1)); }
+
+void back_to_main_menu(Pass& p, const Fields&) {
+    p.pump.close();
+    p.window.leave_to_main_menu();
+}
+
+void take_game_state(Pass& p, const Fields& f) {
+    apply(p.state, read_game_state_record(field(f, 1)));
+    if (p.state.is_players_turn()) p.window.speak("It is your turn.");
+}
+
+void play_sound(Pass& p, const Fields& f) { p.window.play(field(f, 1)); }
+
+void friend_quit(Pass& p, const Fields&) {
+    p.window.speak("Your friend has quit.");
+    p.window.play("leave.ogg");
+}
+
+void answer_question(Pass& p, const Fields& f) {
+    std::string answer = p.window.ask(text_field(f, 1));
+    send_client_line(p.state, answer);
+}
+
+void show_message(Pass& p, const Fields& f) {
+    std::string_view text = text_field(f, 1);
+    p.window.queue_message(text, text_field(f, 2));
+}
+
+void friend_joined(Pass& p, const Fields&) { choose_online_mode(p.state, p.window); }
+
+void take_board(Pass& p, const Fields& f) {
+    joiner_setup(p.state, p.window, field(f, 1), field(f, 2));
+}
+
+struct Command {
+    std::string_view word;
+    void (*run)(Pass&, const Fields&);
+};
+
+// In the order in which the words are tested.
+constexpr std::array commands{
+    Command{"speak", speak_text},
+    Command{"mainmenu", back_to_main_menu},
+    Command{"status_update", take_game_state},
+    Command{"play", play_sound},
+    Command{"quit", friend_quit},
+    Command{"ask", answer_question},
+    Command{"prompt", answer_question},
+    Command{"message", show_message},
+    Command{"joined", friend_joined},
+    Command{"board", take_board},
+};
+
+}  // namespace
+
+void ReceivePump::attach(std::shared_ptr<ServerLink> link) {
+    close();
+    link_ = std::move(link);
+    recv_.clear();
+}
+
+void ReceivePump::close() {
+    if (link_) link_->close();
+}
+
+void ReceivePump::tick() {
+    if (link_) recv_ += link_->receive(read_size);
+    if (recv_.size() > 2) trace_ << bytes_literal(recv_) << '\n' << std::flush;
+    for (std::size_t end; (end = recv_.find("\r\n")) != std::string::npos;) {
+        std::string line = recv_.substr(0, end);
+        recv_.erase(0, end + 1);  // the LF stays in front of the next line
+        try {
+            carry_out(line);
+        } catch (const std::exception&) {
+            return;
+        }
+    }
+}
+
+void ReceivePump::carry_out(std::string_view line) {
+    Fields fields = split_fields(line);
+    std::string_view word = trim_lf(fields[0]);
+    for (const Command& command : commands) {
+        if (command.word == word) {
+            Pass pass{state_, window_, *this};
+            command.run(pass, fields);
+            return;
+        }
+    }
+}
+
+}  // namespace vorlan

@@ -1,0 +1,124 @@
+#include "online/tcp_connection.hpp"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+#include "online/client_lines.hpp"
+
+namespace vorlan {
+
+namespace {
+
+[[noreturn]] void throw_errno(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+int open_socket() {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw_errno("socket");
+    return fd;
+}
+
+using AddrList = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
+
+AddrList look_up(std::string_view host, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    int rc = ::getaddrinfo(std::string(host).c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (rc != 0) throw std::runtime_error(std::string("host lookup: ") + ::gai_strerror(rc));
+    return AddrList(found, &::freeaddrinfo);
+}
+
+// A connect interrupted by a signal goes on in the background; wait for its outcome.
+void finish_interrupted_connect(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    while (::poll(&p, 1, -1) < 0)
+        if (errno != EINTR) throw_errno("connect");
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) < 0) throw_errno("connect");
+    if (err != 0) throw std::system_error(err, std::generic_category(), "connect");
+}
+
+bool wait_writable(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLOUT, 0};
+        int rc = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (rc > 0) return true;
+        if (rc == 0 || errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
+TcpConnection::TcpConnection() : fd_(open_socket()) {}
+
+TcpConnection::~TcpConnection() { ::close(fd_); }
+
+void TcpConnection::connect(std::string_view host, int port) {
+    AddrList addr = look_up(host, port);
+    if (closed_) throw std::runtime_error("connection closed");
+    if (::connect(fd_, addr->ai_addr, addr->ai_addrlen) < 0) {
+        if (errno != EINTR) throw_errno("connect");
+        finish_interrupted_connect(fd_);
+    }
+    if (closed_) throw std::runtime_error("connection closed");
+    if (!send_line(std::string(identifier_line) + "\n"))
+        throw std::runtime_error("the identifier line could not be written");
+    int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) < 0) throw_errno("fcntl");
+}
+
+bool TcpConnection::send_line(std::string_view line) {
+    std::lock_guard lock(send_mutex_);
+    if (closed_) return false;
+    return write_whole(line);
+}
+
+bool TcpConnection::write_whole(std::string_view bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + send_wait;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_writable(fd_, deadline))
+            continue;
+        if (done > 0) close();
+        return false;
+    }
+    return true;
+}
+
+std::string TcpConnection::receive(std::size_t max) {
+    if (closed_ || max == 0) return {};
+    std::string buf(max, '\0');
+    ssize_t n;
+    do {
+        n = ::recv(fd_, buf.data(), max, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    buf.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return buf;
+}
+
+void TcpConnection::close() {
+    if (!closed_.exchange(true)) ::shutdown(fd_, SHUT_RDWR);
+}
+
+}  // namespace vorlan

@@ -1,0 +1,46 @@
+// An IPv4 TCP connection to the game server.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "online/server_link.hpp"
+
+namespace vorlan {
+
+class TcpConnection final : public ServerLink {
+  public:
+    // How long a write waits for a full socket buffer to drain before it fails.
+    static constexpr std::chrono::milliseconds send_wait{1000};
+
+    // Creates the socket (blocking). Throws std::system_error.
+    TcpConnection();
+    ~TcpConnection() override;
+    TcpConnection(const TcpConnection&) = delete;
+    TcpConnection& operator=(const TcpConnection&) = delete;
+
+    // Blocks until connected or failed: looks `host` up (IPv4), connects with the system's
+    // own time-out, writes the identifier line, then makes the socket non-blocking.
+    // Throws std::system_error or std::runtime_error.
+    void connect(std::string_view host, int port);
+
+    // Writes the whole of `line`, waiting up to send_wait while the socket is full; safe
+    // from several threads, whose lines never interleave. A line cut short by a socket
+    // that would not take the rest closes the connection, since the server would read it
+    // joined to the next one.
+    bool send_line(std::string_view line) override;
+    std::string receive(std::size_t max) override;
+    void close() override;
+
+  private:
+    bool write_whole(std::string_view bytes);
+
+    const int fd_;  // closed by the destructor only, so no thread ever uses a reused number
+    std::atomic<bool> closed_{false};
+    std::mutex send_mutex_;
+};
+
+}  // namespace vorlan

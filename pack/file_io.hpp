@@ -1,0 +1,54 @@
+// Plain file access that reports the operating system's own errors as filesystem_error.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "pack/format.hpp"
+
+namespace vorlan::pack {
+
+// An open file descriptor, closed when the object goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now, returning what close() reported.
+    int release_and_close();
+
+  private:
+    int fd_;
+};
+
+// A file open for reading, its size taken at opening; no buffer exceeds what it holds.
+class InputFile {
+  public:
+    explicit InputFile(const std::filesystem::path& path);
+
+    // Bytes the file holds beyond the current position (0 for anything but a regular file).
+    std::int64_t remaining() const;
+    // Reads up to `count` bytes from the current position, never more than remaining().
+    Bytes read(std::size_t count);
+    // Reads up to `count` bytes at `offset` with one positioned read, never more than the
+    // file holds there.
+    Bytes read_at(std::int64_t offset, std::size_t count);
+
+  private:
+    std::filesystem::path path_;
+    Descriptor fd_;
+    std::int64_t size_ = 0;
+    std::int64_t position_ = 0;
+};
+
+// The whole file, however it grows while being read.
+Bytes read_whole_file(const std::filesystem::path& path);
+
+// Creates the file or replaces its contents, then writes the parts in order.
+void write_file(const std::filesystem::path& path,
+                const std::vector<std::span<const std::uint8_t>>& parts);
+
+}  // namespace vorlan::pack

@@ -1,0 +1,226 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <thread>
+
+#include "online/client_lines.hpp"
+#include "online/connect_attempt.hpp"
+#include "online/receive_pump.hpp"
+#include "tests/online/fakes.hpp"
+#include "tests/support/server/test_game_server.hpp"
+
+namespace vorlan {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A loopback socket bound to a free port; listening only when asked.
+struct LoopbackPort {
+    explicit LoopbackPort(bool listening) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+            (listening && ::listen(fd, 1) != 0))
+            throw std::runtime_error("no loopback port");
+        port = ntohs(addr.sin_port);
+    }
+    ~LoopbackPort() { ::close(fd); }
+
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+};
+
+std::shared_ptr<TcpConnection> connect_to(GameState& state, int port) {
+    ConnectAttempt attempt;
+    std::thread thread([&] { attempt.run(state, "localhost", port); });
+    thread.join();
+    if (attempt.state() != ConnectState::connected) throw std::runtime_error("not connected");
+    return attempt.connection();
+}
+
+// Reads until `expected` bytes have arrived or a few seconds have passed.
+std::string receive_bytes(ServerLink& link, std::size_t expected) {
+    std::string got;
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (got.size() < expected && std::chrono::steady_clock::now() < deadline) {
+        got += link.receive(ReceivePump::read_size);
+        std::this_thread::sleep_for(5ms);
+    }
+    return got;
+}
+
+std::string receive_line(ServerLink& link, const std::string& expected) {
+    return receive_bytes(link, expected.size());
+}
+
+TEST(Connecting, SendsTheIdentifierFirstAndPublishesTheSocket) {
+    test::TestGameServer server;
+    GameState state;
+    ConnectAttempt attempt;
+    EXPECT_EQ(attempt.state(), ConnectState::connecting);
+    std::thread thread([&] { attempt.run(state, "localhost", server.port()); });
+    thread.join();
+    ASSERT_EQ(attempt.state(), ConnectState::connected);
+    EXPECT_EQ(state.socket(), attempt.connection());
+    EXPECT_EQ(server.next_event().kind, "connect");
+    EXPECT_EQ(server.next_line_from(1), "vorlan");
+
+    // Non-blocking from now on: an idle connection reads nothing, at once.
+    EXPECT_EQ(attempt.connection()->receive(ReceivePump::read_size), "");
+    send_client_line(state, "code");
+    EXPECT_EQ(server.next_line_from(1), "code");
+    EXPECT_EQ(receive_line(*attempt.connection(), "speak|You have no game open.\r\n"),
+              "speak|You have no game open.\r\n");
+}
+
+TEST(Connecting, FailsWhenTheServerCannotBeReached) {
+    LoopbackPort closed_port(false);
+    for (auto [host, port] : {std::pair<std::string, int>{"localhost", closed_port.port},
+                              {"no-such-host.invalid", 8005}}) {
+        GameState state;
+        ConnectAttempt attempt;
+        attempt.run(state, host, port);
+        EXPECT_EQ(attempt.state(), ConnectState::failed) << host;
+        EXPECT_FALSE(relay(state, "send play|tap.ogg")) << host;
+    }
+}
+
+TEST(Connecting, AnAbortedAttemptFails) {
+    test::TestGameServer server;
+    GameState state;
+    ConnectAttempt attempt;
+    attempt.abort();
+    attempt.run(state, "localhost", server.port());
+    EXPECT_EQ(attempt.state(), ConnectState::failed);
+}
+
+TEST(Connecting, AbortEndsAConnectThatIsWaiting) {
+    // A listener that never accepts: once its queue is full the next connect waits.
+    LoopbackPort listener(true);
+    std::vector<int> fillers;
+    for (int i = 0; i < 8; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<std::uint16_t>(listener.port));
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers.push_back(fd);
+    }
+    GameState state;
+    ConnectAttempt attempt;
+    std::thread thread([&] { attempt.run(state, "localhost", listener.port); });
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(attempt.state(), ConnectState::connecting);
+    attempt.abort();
+    thread.join();
+    EXPECT_EQ(attempt.state(), ConnectState::failed);
+    for (int fd : fillers) ::close(fd);
+}
+
+TEST(GameServer, PairsTwoPlayersAndPassesTheirLines) {
+    test::TestGameServer server;
+    GameState host_state, joiner_state;
+    auto host = connect_to(host_state, server.port());
+    auto joiner = connect_to(joiner_state, server.port());
+
+    send_client_line(host_state, new_game_line);
+    send_client_line(host_state, code_line);
+    std::string told =
+        receive_bytes(*host, std::string("speak|Your game code is 1234.\r\n").size());
+    ASSERT_TRUE(told.starts_with("speak|Your game code is ")) << told;
+    std::string code = told.substr(24, 4);
+
+    send_client_line(joiner_state, join_line(code));
+    EXPECT_EQ(receive_line(*host, "joined\r\n"), "joined\r\n");
+    send_client_line(host_state, board_line(true, test::english_rules()));
+    const std::string board =
+        "board|black|" + to_json_text(rules_json(test::english_rules())) + "\r\n";
+    EXPECT_EQ(receive_line(*joiner, board), board);
+    send_client_line(joiner_state, "send  status_update|[true]");
+    EXPECT_EQ(receive_line(*host, "status_update|[true]\r\n"), "status_update|[true]\r\n");
+    EXPECT_TRUE(relay(host_state, speak_relay("soldier moved from C3 to D4")));
+    EXPECT_EQ(receive_line(*joiner, "speak|soldier moved from C3 to D4\r\n"),
+              "speak|soldier moved from C3 to D4\r\n");
+
+    send_client_line(joiner_state, login_line);
+    EXPECT_EQ(receive_line(*joiner, "ask|What is your name?\r\n"), "ask|What is your name?\r\n");
+    send_client_line(joiner_state, "Ann");
+    EXPECT_EQ(receive_line(*joiner, "message|You are logged in as Ann.|Login\r\n"),
+              "message|You are logged in as Ann.|Login\r\n");
+
+    send_client_line(joiner_state, quit_line);
+    EXPECT_EQ(receive_line(*host, "quit\r\n"), "quit\r\n");
+    EXPECT_EQ(receive_line(*joiner, "mainmenu\r\n"), "mainmenu\r\n");
+}
+
+TEST(GameServer, PumpReadsLinesAsTheyArrive) {
+    test::TestGameServer server;
+    GameState state;
+    test::Log log;
+    test::FakeWindow window(log);
+    std::ostringstream trace;
+    ReceivePump pump(state, window, trace);
+    pump.attach(connect_to(state, server.port()));
+    server.next_line_from(1);
+
+    server.inject(1, "speak|one\r\nspe");
+    server.inject(1, "ak|two\r\nmainmenu\r\n");
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (log.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        pump.tick();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(log, (test::Log{"speak:one", "speak:two", "main menu"}));
+    EXPECT_FALSE(relay(state, "send play|tap.ogg"));  // the connection is closed
+    EXPECT_NO_THROW(server.take("close", 1));
+}
+
+TEST(TcpConnectionWrites, ALongLineArrivesWholeWhileThePeerReads) {
+    LoopbackPort listener(true);
+    GameState state;
+    std::string received;
+    std::thread reader([&] {
+        int peer = ::accept(listener.fd, nullptr, nullptr);
+        char buf[65536];
+        for (ssize_t n; (n = ::read(peer, buf, sizeof buf)) > 0;) received.append(buf, n);
+        ::close(peer);
+    });
+    auto connection = connect_to(state, listener.port);
+    const std::string line = "send speak|" + std::string(8 << 20, 'x') + "\n";
+    EXPECT_TRUE(connection->send_line(line));
+    connection->close();
+    reader.join();
+    EXPECT_EQ(received, "vorlan\n" + line);
+}
+
+TEST(TcpConnectionWrites, APeerThatTakesNothingFailsTheSendAndEndsTheConnection) {
+    LoopbackPort listener(true);
+    GameState state;
+    auto connection = connect_to(state, listener.port);
+    int peer = ::accept(listener.fd, nullptr, nullptr);
+    EXPECT_FALSE(connection->send_line(std::string(64 << 20, 'x') + "\n"));
+    EXPECT_FALSE(connection->send_line("quit\n"));
+    ::close(peer);
+}
+
+TEST(TcpConnectionWrites, NothingAfterClose) {
+    test::TestGameServer server;
+    GameState state;
+    auto connection = connect_to(state, server.port());
+    server.next_line_from(1);
+    connection->close();
+    EXPECT_FALSE(connection->send_line("code\n"));
+    EXPECT_EQ(connection->receive(ReceivePump::read_size), "");
+    EXPECT_NO_THROW(server.take("close", 1));
+}
+
+}  // namespace
+}  // namespace vorlan

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "online/client_lines.hpp"
+#include "online/game_state_record.hpp"
+#include "online/receive_pump.hpp"
+#include "tests/online/fakes.hpp"
+
+namespace vorlan {
+namespace {
+
+using test::english_rules;
+
+class Pump : public testing::Test {
+  protected:
+    Pump() {
+        window.mode = english_rules();
+        state.set_socket(link);
+        pump.attach(link);
+    }
+
+    // One tick per read; "--" in the log marks the end of each tick.
+    void run_ticks(const std::vector<std::string>& reads) {
+        for (const std::string& bytes : reads) {
+            link->reads.push_back(bytes);
+            pump.tick();
+            log.push_back("--");
+        }
+    }
+
+    test::Log log;
+    std::shared_ptr<test::FakeLink> link = std::make_shared<test::FakeLink>(log);
+    test::FakeWindow window{log};
+    GameState state;
+    std::ostringstream trace;
+    ReceivePump pump{state, window, trace};
+};
+
+struct PumpCase {
+    const char* name;
+    std::vector<std::string> reads;  // one read per tick
+    test::Log heard;                 // what the window and the link did, "--" after a tick
+    std::string trace;
+    std::string left;  // the buffer afterwards
+    std::vector<std::string> answers = {};
+    std::set<std::string> missing_sounds = {};
+};
+
+class PumpCases : public Pump, public testing::WithParamInterface<PumpCase> {};
+
+TEST_P(PumpCases, CarriesOutTheServerLines) {
+    const PumpCase& c = GetParam();
+    window.answers.assign(c.answers.begin(), c.answers.end());
+    window.missing_sounds = c.missing_sounds;
+    run_ticks(c.reads);
+    EXPECT_EQ(log, c.heard);
+    EXPECT_EQ(trace.str(), c.trace);
+    EXPECT_EQ(pump.buffer(), c.left);
+}
+
+const PumpCase pump_cases[] = {
+    {"TwoLinesInOneRead",
+     {"speak|one\r\nplay|tap.ogg\r\n"},
+     {"speak:one", "play:tap.ogg", "--"},
+     "b'speak|one\\r\\nplay|tap.ogg\\r\\n'\n",
+     "\n"},
+    {"LineSplitOverReads",
+     {"sp", "eak|hel", "lo\r", "\n"},
+     {"--", "--", "--", "speak:hello", "--"},
+     "b'speak|hel'\nb'speak|hello\\r'\nb'speak|hello\\r\\n'\n",
+     "\n"},
+    {"LineBehindTheLeftOverLf",
+     {"speak|a\r\n", "", "play|x.ogg\r\n"},
+     {"speak:a", "--", "--", "play:x.ogg", "--"},
+     "b'speak|a\\r\\n'\nb'\\nplay|x.ogg\\r\\n'\n",
+     "\n"},
+    {"PartialLineTracedAtEveryTick",
+     {"speak|a\r\nqu", "", "it\r\n"},
+     {"speak:a", "--", "--", "speak:Your friend has quit.", "play:leave.ogg", "--"},
+     "b'speak|a\\r\\nqu'\nb'\\nqu'\nb'\\nquit\\r\\n'\n",
+     "\n"},
+    {"LfAloneEndsNoLine",
+     {"speak|hi\nplay|tap.ogg\r\n"},
+     {"speak:hi\nplay", "--"},
+     "b'speak|hi\\nplay|tap.ogg\\r\\n'\n",
+     "\n"},
+    {"EmptyLinesDoNothing",
+     {"\r\n", "\r\n\r\nspeak|x\r\n"},
+     {"--", "speak:x", "--"},
+     "b'\\n\\r\\n\\r\\nspeak|x\\r\\n'\n",
+     "\n"},
+    {"WordsAreComparedExactly",
+     {"SPEAK|a\r\n speak|b\r\nspeak |c\r\nhello|d\r\nspeak|e\r\n"},
+     {"speak:e", "--"},
+     "b'SPEAK|a\\r\\n speak|b\\r\\nspeak |c\\r\\nhello|d\\r\\nspeak|e\\r\\n'\n",
+     "\n"},
+    {"ExtraFieldsAreIgnored",
+     {"speak|cut|here\r\nplay|tap.ogg|x\r\nquit|x\r\n"},
+     {"speak:cut", "play:tap.ogg", "speak:Your friend has quit.", "play:leave.ogg", "--"},
+     "b'speak|cut|here\\r\\nplay|tap.ogg|x\\r\\nquit|x\\r\\n'\n",
+     "\n"},
+    {"MainMenuThenSpeakInOneRead",
+     {"mainmenu\r\nspeak|bye\r\n"},
+     {"main menu", "speak:bye", "--"},
+     "b'mainmenu\\r\\nspeak|bye\\r\\n'\n",
+     "\n"},
+    {"MessageIsQueued",
+     {"message|Hello there.|Note\r\n"},
+     {"message:Hello there./Note", "--"},
+     "b'message|Hello there.|Note\\r\\n'\n",
+     "\n"},
+    {"AskAndPromptAreAnswered",
+     {"ask|Name?\r\nprompt|Age?\r\n"},
+     {"ask:Name?", "sent:Bob \xc3\xa9\n", "ask:Age?", "sent:\n", "--"},
+     "b'ask|Name?\\r\\nprompt|Age?\\r\\n'\n",
+     "\n",
+     {"Bob \xc3\xa9", ""}},
+    {"TraceQuotesAndEscapes",
+     {"speak|it's \\ \x01\x7f\xc3\xa9\t\r\n", "speak|\"it's\"\r\n"},
+     {"speak:it's \\ \x01\x7f\xc3\xa9\t", "--", "speak:\"it's\"", "--"},
+     "b\"speak|it's \\\\ \\x01\\x7f\\xc3\\xa9\\t\\r\\n\"\n"
+     "b'\\nspeak|\"it\\'s\"\\r\\n'\n",
+     "\n"},
+    {"FailingSoundEndsThePass",
+     {"play|gone.ogg\r\nspeak|later\r\n", ""},
+     {"play:gone.ogg", "--", "speak:later", "--"},
+     "b'play|gone.ogg\\r\\nspeak|later\\r\\n'\nb'\\nspeak|later\\r\\n'\n",
+     "\n",
+     {},
+     {"gone.ogg"}},
+    {"MissingFieldEndsThePass",
+     {"speak\r\nmessage|no caption\r\nplay\r\nask\r\nspeak|x\r\n", "", "", "", ""},
+     {"--", "--", "--", "--", "speak:x", "--"},
+     "b'speak\\r\\nmessage|no caption\\r\\nplay\\r\\nask\\r\\nspeak|x\\r\\n'\n"
+     "b'\\nmessage|no caption\\r\\nplay\\r\\nask\\r\\nspeak|x\\r\\n'\n"
+     "b'\\nplay\\r\\nask\\r\\nspeak|x\\r\\n'\n"
+     "b'\\nask\\r\\nspeak|x\\r\\n'\n"
+     "b'\\nspeak|x\\r\\n'\n",
+     "\n"},
+    {"TextThatIsNotUtf8EndsThePass",
+     {"speak|\xff\r\nspeak|ok\r\n", ""},
+     {"--", "speak:ok", "--"},
+     "b'speak|\\xff\\r\\nspeak|ok\\r\\n'\nb'\\nspeak|ok\\r\\n'\n",
+     "\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PumpCases, testing::ValuesIn(pump_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Pump, MainMenuClosesTheConnectionAndLaterAnswersFail) {
+    window.answers = {"late"};
+    run_ticks({"mainmenu\r\nask|Still there?\r\nspeak|after\r\n", ""});
+    EXPECT_TRUE(link->closed);
+    EXPECT_EQ(log, (test::Log{"main menu", "ask:Still there?", "--", "speak:after", "--"}));
+}
+
+TEST_F(Pump, DialogOpenedByALineLetsANestedPassTakeTheLinesBehindIt) {
+    window.during_ask = [&] {
+        window.during_ask = nullptr;
+        link->reads.push_back("speak|during\r\n");
+        pump.tick();
+    };
+    window.answers = {"yes"};
+    run_ticks({"ask|Ready?\r\nspeak|behind\r\n", "speak|next\r\n"});
+    EXPECT_EQ(log, (test::Log{"ask:Ready?", "speak:behind", "speak:during", "sent:yes\n", "--",
+                              "speak:next", "--"}));
+}
+
+TEST_F(Pump, AttachStartsAnEmptyBufferAndClosesTheOldConnection) {
+    run_ticks({"speak|half"});
+    auto second = std::make_shared<test::FakeLink>(log);
+    pump.attach(second);
+    EXPECT_TRUE(link->closed);
+    EXPECT_EQ(pump.buffer(), "");
+    second->reads.push_back("speak|new\r\n");
+    pump.tick();
+    EXPECT_EQ(log.back(), "speak:new");
+}
+
+// The status_update line of a record, as the server forwards it.
+std::string status_line(const GameStateRecord& record) {
+    return status_update_line(record).substr(std::string("send  ").size()) + "\r\n";
+}
+
+GameStateRecord game_under_way(Turn turn) {
+    GameStateRecord record;
+    record.turn = turn;
+    record.board = test::start_board_8();
+    record.board[4][3] = 'w';
+    record.board[5][2] = '.';
+    record.move_stack = {"soldier moved from C3 to D4"};
+    record.gamemode = english_rules();
+    record.scores = {0, 2};
+    record.lastmove = std::vector<std::string>{"soldier moved from C3 to D4"};
+    return record;
+}
+
+TEST_F(Pump, StatusUpdateReplacesTheGameAndSaysWhenItIsThePlayersTurn) {
+    state.set_wantturn(false);
+    run_ticks({status_line(game_under_way(Turn::black))});
+    EXPECT_EQ(snapshot(state), game_under_way(Turn::black));
+    EXPECT_EQ(log, (test::Log{"speak:It is your turn.", "--"}));
+
+    log.clear();
+    run_ticks(
+        {status_line(game_under_way(Turn::white)), status_line(game_under_way(Turn::nobody))});
+    EXPECT_EQ(state.turn(), Turn::nobody);
+    EXPECT_EQ(log, (test::Log{"--", "--"}));
+}
+
+TEST_F(Pump, BadRecordsChangeNothingAndEndThePass) {
+    state.set_wantturn(true);
+    apply(state, game_under_way(Turn::black));
+    const std::string bad_board =
+        status_line(game_under_way(Turn::white))
+            .replace(std::string("status_update|[true, [[").size() + 1, 1, "x");
+    run_ticks({bad_board + "speak|after\r\n",
+               "status_update|[true]\r\nboard|white|{\"size\": 99}\r\n", "status_update\r\n",
+               "board|white\r\n", "board|white|{\"size\": 8\r\n", ""});
+    EXPECT_EQ(snapshot(state), game_under_way(Turn::black));
+    EXPECT_FALSE(state.mode().has_value());
+    EXPECT_EQ(log, (test::Log{"--", "speak:after", "--", "--", "--", "--", "--"}));
+}
+
+TEST_F(Pump, BoardLineSetsTheJoinerUp) {
+    const std::string rules = R"({"size": 10, "flying_kings": true})";
+    for (auto [word, white] : {std::pair{"black", false}, {"white", true}, {"Black", true}}) {
+        log.clear();
+        run_ticks({"board|" + std::string(word) + "|" + rules + "\r\n"});
+        EXPECT_EQ(log, (test::Log{"board:" + rules, "--"}));
+        EXPECT_EQ(state.wantturn(), white) << word;
+        EXPECT_EQ(state.onlineturn(), white) << word;
+        EXPECT_EQ(state.mode(), Mode::online);
+        EXPECT_EQ(state.gamemode(), read_rules_record(rules));
+    }
+}
+
+TEST_F(Pump, JoinedRunsTheHostsSetUp) {
+    window.colour = 1;
+    run_ticks({"joined\r\n"});
+    const std::string rules = to_json_text(rules_json(english_rules()));
+    EXPECT_EQ(log, (test::Log{"variant dialog", "colour dialog",
+                              "sent:send board|black|" + rules + "\n", "board:" + rules, "--"}));
+    EXPECT_EQ(state.wantturn(), true);
+    EXPECT_EQ(state.onlineturn(), true);
+    EXPECT_EQ(state.mode(), Mode::online);
+    EXPECT_EQ(state.gamemode(), english_rules());
+
+    log.clear();
+    window.colour = 0;
+    run_ticks({"joined\r\n"});
+    EXPECT_EQ(log[2], "sent:send board|white|" + rules + "\n");
+    EXPECT_EQ(state.wantturn(), false);
+}
+
+TEST_F(Pump, HostSetUpStopsWhenTheBoardLineCannotBeSent) {
+    link->refuse_sends = true;
+    run_ticks({"joined\r\nspeak|next\r\n", ""});
+    EXPECT_EQ(log, (test::Log{"variant dialog", "colour dialog", "--", "speak:next", "--"}));
+    EXPECT_FALSE(state.mode().has_value());
+    EXPECT_FALSE(state.wantturn().has_value());
+}
+
+}  // namespace
+}  // namespace vorlan

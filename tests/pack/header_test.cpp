@@ -1,0 +1,98 @@
+// The entry table as read from a header: conversion of offsets and sizes, and bad entries.
+#include "pack/header.hpp"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "pack/errors.hpp"
+#include "tests/pack/pack_test_support.hpp"
+
+namespace vorlan::pack {
+namespace {
+
+EntryTable parse(const std::string& header) { return parse_header(test::text_bytes(header)); }
+
+std::string with_offset(const std::string& offset_json) {
+    return "{\"entries\":{\"tok\":{\"offset\":" + offset_json + ",\"size\":1}}}";
+}
+
+struct Conversion {
+    std::string json;
+    std::int64_t expected;
+    friend void PrintTo(const Conversion& c, std::ostream* os) { *os << c.json; }
+};
+
+class HeaderInteger : public testing::TestWithParam<Conversion> {};
+
+TEST_P(HeaderInteger, Converts) {
+    EXPECT_EQ(parse(with_offset(GetParam().json)).at("tok").offset, GetParam().expected);
+}
+
+constexpr auto int64_max = std::numeric_limits<std::int64_t>::max();
+constexpr auto int64_min = std::numeric_limits<std::int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Values, HeaderInteger,
+                         testing::Values(Conversion{"144", 144}, Conversion{"-3", -3},
+                                         Conversion{"144.9", 144}, Conversion{"-2.7", -2},
+                                         Conversion{"1e3", 1000}, Conversion{"true", 1},
+                                         Conversion{"false", 0}, Conversion{"\"144\"", 144},
+                                         Conversion{"\" \\t+17 \\n\"", 17},
+                                         Conversion{"\"-5\"", -5}, Conversion{"\"007\"", 7},
+                                         Conversion{"9223372036854775807", int64_max},
+                                         Conversion{"\"-9223372036854775808\"", int64_min}));
+
+class HeaderIntegerRefused : public testing::TestWithParam<std::string> {};
+
+TEST_P(HeaderIntegerRefused, NamesTheEntry) {
+    try {
+        parse(with_offset(GetParam()));
+        FAIL() << "converted";
+    } catch (const InvalidPackError& error) {
+        EXPECT_STREQ(error.what(), "Invalid entry for token 'tok'");
+        EXPECT_THROW(std::rethrow_if_nested(error), std::exception);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HeaderIntegerRefused,
+                         testing::Values("null", "{}", "[1]", "\"abc\"", "\"\"", "\"  \"",
+                                         "\"1.5\"", "\"1_000\"", "\"+-1\"", "\"0x10\"",
+                                         "\"\\u0661\"", "\"9223372036854775808\"",
+                                         "9223372036854775808", "1e19", "-1e300"));
+
+TEST(Header, FirstBadEntryInDocumentOrderIsReported) {
+    const std::string header =
+        "{\"entries\":{\"ok\":{\"offset\":1,\"size\":1},\"zz\":[],\"aa\":{\"offset\":1}}}";
+    EXPECT_THROW(
+        {
+            try {
+                parse(header);
+            } catch (const InvalidPackError& error) {
+                EXPECT_STREQ(error.what(), "Invalid entry for token 'zz'");
+                throw;
+            }
+        },
+        InvalidPackError);
+}
+
+TEST(Header, TokensInMessagesAreEscaped) {
+    try {
+        parse("{\"entries\":{\"a'\\\"b\\n\":7}}");
+        FAIL() << "converted";
+    } catch (const InvalidPackError& error) {
+        EXPECT_STREQ(error.what(), "Invalid entry for token 'a'\\\"b\\n'");
+    }
+}
+
+TEST(Header, WriterLayoutIsCompactAndSorted) {
+    const EntryTable entries{{"bb", PackEntry{100, 50}}, {"aa", PackEntry{25, 75}}};
+    EXPECT_EQ(serialize_header(entries),
+              "{\"entries\":{\"aa\":{\"offset\":25,\"size\":75},\"bb\":{\"offset\":100,"
+              "\"size\":50}},\"version\":1}");
+    EXPECT_EQ(parse(serialize_header(entries)), entries);
+}
+
+}  // namespace
+}  // namespace vorlan::pack

@@ -1,0 +1,169 @@
+// Opening packs: every check of the prefix and header, in order, with its message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "pack/secure_pack.hpp"
+#include "tests/pack/pack_test_support.hpp"
+
+namespace vorlan::pack {
+namespace {
+
+using test::PASSWORD;
+
+// Magic, version 1, a salt and the header with its length.
+Bytes pack_with_header(std::string_view header) {
+    test::PackFile file;
+    file.prefix_start = {'S', 'P', 'A', 'K', 1};
+    file.salt.fill(7);
+    file.header = header;
+    return file.bytes();
+}
+
+Bytes concat(std::string_view text, std::size_t zero_bytes = 0) {
+    Bytes bytes = test::text_bytes(text);
+    bytes.resize(bytes.size() + zero_bytes);
+    return bytes;
+}
+
+// Runs open and returns the message of the error it throws, or "opened".
+template <typename Error>
+std::string open_error(const std::filesystem::path& path, std::string_view password) {
+    try {
+        SecurePack::open(path, password);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "opened";
+}
+
+struct BadFile {
+    const char* label;
+    Bytes bytes;
+    std::string message;
+    friend void PrintTo(const BadFile& f, std::ostream* os) { *os << f.label; }
+};
+
+class OpenRefuses : public testing::TestWithParam<BadFile> {
+  protected:
+    test::TempDir dir;
+};
+
+TEST_P(OpenRefuses, WithItsMessageBeforeAnyPasswordCheck) {
+    test::write_file(dir / "bad.dat", GetParam().bytes);
+    EXPECT_EQ(open_error<InvalidPackError>(dir / "bad.dat", PASSWORD), GetParam().message);
+    EXPECT_EQ(open_error<InvalidPackError>(dir / "bad.dat", ""), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefix, OpenRefuses,
+    testing::Values(BadFile{"Empty", {}, "Not a valid SecurePack file."},
+                    BadFile{"ThreeBytes", concat("SPA"), "Not a valid SecurePack file."},
+                    BadFile{"OtherMagic", concat("SPAX\x01", 40), "Not a valid SecurePack file."},
+                    BadFile{"MagicOnly", concat("SPAK"), "Pack file is truncated."},
+                    // The version is refused before the salt is read.
+                    BadFile{"Version2", concat("SPAK\x02"), "Unsupported pack version: 2"},
+                    BadFile{"Version0", concat("SPAK", 60), "Unsupported pack version: 0"},
+                    BadFile{"Version255", concat("SPAK\xff", 60), "Unsupported pack version: 255"},
+                    BadFile{"ShortSalt", concat("SPAK\x01", 15), "Pack file is truncated."},
+                    BadFile{"ShortLength", concat("SPAK\x01", 19), "Pack file is truncated."},
+                    BadFile{"HeaderCut",
+                            [] {
+                                Bytes bytes = pack_with_header("{}");
+                                bytes.pop_back();
+                                return bytes;
+                            }(),
+                            "Pack header is truncated."},
+                    BadFile{"HugeLength",
+                            [] {
+                                Bytes bytes = concat("SPAK\x01", 16);
+                                bytes.insert(bytes.end(), {0xff, 0xff, 0xff, 0xff});
+                                bytes.resize(bytes.size() + 300, '{');
+                                return bytes;
+                            }(),
+                            "Pack header is truncated."}),
+    [](const auto& info) { return info.param.label; });
+
+struct BadHeader {
+    const char* label;
+    std::string header;
+    std::string message;
+    friend void PrintTo(const BadHeader& h, std::ostream* os) { *os << h.label; }
+};
+
+class OpenRefusesHeader : public testing::TestWithParam<BadHeader> {
+  protected:
+    test::TempDir dir;
+};
+
+TEST_P(OpenRefusesHeader, AfterTheKeysAreDerived) {
+    test::write_file(dir / "bad.dat", pack_with_header(GetParam().header));
+    EXPECT_EQ(open_error<InvalidPackError>(dir / "bad.dat", PASSWORD), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, OpenRefusesHeader,
+    testing::Values(BadHeader{"Empty", "", "Invalid header JSON."},
+                    BadHeader{"NotJson", "{\"entries\":{}", "Invalid header JSON."},
+                    BadHeader{"NotUtf8", "{\"entries\":{},\"x\":\"\xff\"}", "Invalid header JSON."},
+                    BadHeader{"NotAnObject", "[1]", "Invalid header JSON."},
+                    BadHeader{"ByteOrderMark", "\xEF\xBB\xBF{}", "Invalid header JSON."},
+                    BadHeader{"NullEntries", "{\"entries\":null}", "Invalid pack entry table."},
+                    BadHeader{"ArrayEntries", "{\"entries\":[]}", "Invalid pack entry table."},
+                    BadHeader{"TextSize",
+                              "{\"entries\":{\"ab12\":{\"offset\":25,\"size\":\"abc\"}}}",
+                              "Invalid entry for token 'ab12'"}),
+    [](const auto& info) { return info.param.label; });
+
+class Open : public testing::Test {
+  protected:
+    test::TempDir dir;
+};
+
+TEST_F(Open, EmptyPasswordIsRefusedOnlyAfterAValidPrefix) {
+    test::write_file(dir / "p.dat", pack_with_header("not even JSON"));
+    EXPECT_EQ(open_error<std::invalid_argument>(dir / "p.dat", ""),
+              "Password must be a non-empty string.");
+}
+
+TEST_F(Open, ErrorsCarryTheirCause) {
+    test::write_file(dir / "p.dat", pack_with_header("{\"entries\":{\"t\":{\"offset\":1}}}"));
+    try {
+        SecurePack::open(dir / "p.dat", PASSWORD);
+        FAIL() << "opened";
+    } catch (const InvalidPackError& error) {
+        EXPECT_STREQ(error.what(), "Invalid entry for token 't'");
+        EXPECT_THROW(std::rethrow_if_nested(error), std::invalid_argument);
+    }
+}
+
+TEST_F(Open, MissingFileGivesTheSystemsError) {
+    try {
+        SecurePack::open(dir / "missing.dat", PASSWORD);
+        FAIL() << "opened";
+    } catch (const SecurePackError&) {
+        FAIL() << "a pack error for a missing pack file";
+    } catch (const std::filesystem::filesystem_error& error) {
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+    }
+}
+
+TEST_F(Open, HeadersThatOpen) {
+    const auto entries_of = [&](const std::string& header) {
+        test::write_file(dir / "p.dat", pack_with_header(header));
+        return SecurePack::open(dir / "p.dat", PASSWORD)->entries();
+    };
+    const EntryTable one{{"aa", PackEntry{25, 40}}};
+    // Only the version byte counts; other members are ignored.
+    EXPECT_EQ(entries_of("{\"entries\":{\"aa\":{\"offset\":25,\"size\":40}},\"version\":2}"), one);
+    EXPECT_EQ(entries_of(" {\"x\":[1,2], \"entries\":{\"aa\":{\"size\":40,\"offset\":25,"
+                         "\"more\":null}}}\n"),
+              one);
+    EXPECT_TRUE(entries_of("{\"version\":1}").empty());
+}
+
+}  // namespace
+}  // namespace vorlan::pack
