@@ -32,6 +32,10 @@ void FrameTest::start_game(int colour_row, int variant_row) {
 
 void FrameTest::set_position(const Board& board, Square square) {
     state.set_board(board);
+    put_cursor(square);
+}
+
+void FrameTest::put_cursor(Square square) {
     frame->board_grid()->SetGridCursor(square.row, square.col);
     ASSERT_EQ(cursor(), square);
     voice.clear();

@@ -25,6 +25,8 @@ protected:
     // Replaces the position on the board after the game has started; the cursor is set to
     // `cursor` (announced) and what was heard so far is forgotten.
     void set_position(const Board& board, Square cursor);
+    // Moves the cursor as a click on the square would; what was heard so far is forgotten.
+    void put_cursor(Square square);
     // Presses a key on the board and returns the `count` things heard after it.
     std::vector<std::string> hear(int key, int modifiers = 0, std::size_t count = 1);
     Square cursor() const;
