@@ -1,0 +1,17 @@
+// Saving a game to a file and loading one from a file.
+#pragma once
+
+#include <filesystem>
+
+#include "savegame/saved_game.hpp"
+
+namespace vorlan::savegame {
+
+// Writes the game as one stream; an existing file is replaced only once the whole stream is
+// on the disk, so a failed save leaves it as it was. Throws SavedGameError.
+void save_game(const std::filesystem::path& path, const SavedGame& game);
+
+// Reads the stream at the start of the file and checks its record. Throws SavedGameError.
+SavedGame load_game(const std::filesystem::path& path);
+
+}  // namespace vorlan::savegame

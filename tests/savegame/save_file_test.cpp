@@ -1,0 +1,129 @@
+#include "savegame/save_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "savegame/errors.hpp"
+#include "savegame/state_transfer.hpp"
+#include "savegame/stream_writer.hpp"
+#include "tests/savegame/support.hpp"
+
+namespace vorlan::savegame {
+namespace {
+
+namespace fs = std::filesystem;
+using test::new_english_game;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+std::size_t entries_in(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+TEST(SaveFile, SavesAndLoads) {
+    TempDir dir;
+    SavedGame game = new_english_game();
+    game.move_stack = {"A move.", "Another move."};
+    game.turn = Turn::nobody;
+    save_game(dir / "game.vg", game);
+    EXPECT_EQ(read_file(dir / "game.vg"), write_stream(to_value(game)));
+    EXPECT_EQ(load_game(dir / "game.vg"), game);
+    EXPECT_EQ(entries_in(dir.path()), 1u);
+}
+
+TEST(SaveFile, LoadsWithBytesAfterTheStream) {
+    TempDir dir;
+    write_file(dir / "game.vg", write_stream(to_value(new_english_game())) + "\x01trailing");
+    EXPECT_EQ(load_game(dir / "game.vg"), new_english_game());
+}
+
+TEST(SaveFile, LoadFailuresSayWhy) {
+    TempDir dir;
+    EXPECT_THROW(load_game(dir / "missing.vg"), FileError);
+    write_file(dir / "opcode.vg", test::from_hex("80 04 4E 2E"));
+    EXPECT_THROW(load_game(dir / "opcode.vg"), StreamError);
+    write_file(dir / "short.vg", write_stream(List{1, 2, 3, 4, 5}));
+    EXPECT_THROW(load_game(dir / "short.vg"), RecordError);
+    const std::string whole = write_stream(to_value(new_english_game()));
+    write_file(dir / "cut.vg", whole.substr(0, whole.size() - 1));
+    EXPECT_THROW(load_game(dir / "cut.vg"), StreamError);
+}
+
+TEST(SaveFile, FailedSaveKeepsTheOldFile) {
+    TempDir dir;
+    const fs::path target = dir / "game.vg";
+    save_game(target, new_english_game());
+    const std::string before = read_file(target);
+
+    SavedGame unwritable = new_english_game();
+    unwritable.scores[1] = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    EXPECT_THROW(save_game(target, unwritable), StreamError);
+    EXPECT_EQ(read_file(target), before);
+
+    fs::create_directory(dir / "folder.vg");
+    EXPECT_THROW(save_game(dir / "folder.vg", new_english_game()), FileError);
+    EXPECT_THROW(save_game(dir / "no such folder" / "game.vg", new_english_game()), FileError);
+    EXPECT_EQ(entries_in(dir.path()), 2u);  // no temporary file left behind
+}
+
+TEST(SaveFile, ReplacingKeepsPermissionsAndLinks) {
+    TempDir dir;
+    const fs::path real = dir / "real.vg";
+    const fs::path link = dir / "link.vg";
+    write_file(real, "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, link);
+
+    save_game(link, new_english_game());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(load_game(real), new_english_game());
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(StateTransfer, TakesTheSixFieldsAndStoresThemBack) {
+    GameState state;
+    const SavedGame game = new_english_game();
+    state.set_gamemode(game.gamemode);
+    state.set_board(game.board);
+    state.set_wantturn(true);
+    state.set_move_stack({});
+    state.set_turn(Turn::white);
+    EXPECT_EQ(take_saved_game(state), game);
+
+    GameState loaded;
+    loaded.set_lastmove(std::vector<std::string>{"Before the load."});
+    loaded.push_movement({2, 3});
+    loaded.set_cursor(5, 6);
+    SavedGame other = game;
+    other.turn = Turn::nobody;
+    other.wantturn = false;
+    other.scores = {4, 1};
+    other.move_stack = {"A move."};
+    store_saved_game(loaded, other);
+    EXPECT_EQ(take_saved_game(loaded), other);
+    EXPECT_EQ(loaded.x(), 0);
+    EXPECT_EQ(loaded.y(), 0);
+    EXPECT_EQ(loaded.lastmove(), LastMove(std::vector<std::string>{"Before the load."}));
+    EXPECT_EQ(loaded.movement(), (Movement{{2, 3}}));
+}
+
+TEST(StateTransfer, RefusesAStateWithoutAWholeGame) {
+    GameState state;
+    EXPECT_THROW(take_saved_game(state), RecordError);  // placeholder rules record
+    state.set_gamemode(test::english_rules());
+    EXPECT_THROW(take_saved_game(state), RecordError);  // no board
+    state.set_board(new_english_game().board);
+    state.set_wantturn(true);
+    state.set_move_stack({});
+    EXPECT_THROW(take_saved_game(state), RecordError);  // no turn
+    state.set_turn(Turn::black);
+    EXPECT_NO_THROW(take_saved_game(state));
+}
+
+}  // namespace
+}  // namespace vorlan::savegame

@@ -1,0 +1,57 @@
+// Helpers shared by the saved-game tests.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "savegame/saved_game.hpp"
+
+namespace vorlan::savegame {
+// Shows values as JSON in failure messages.
+void PrintTo(const Value& value, std::ostream* out);
+}  // namespace vorlan::savegame
+
+namespace vorlan::savegame::test {
+
+// "80 04 2E" -> the three bytes; "\"size\"" -> its four letters; blanks and commas are ignored.
+std::string from_hex(std::string_view hex);
+std::string to_hex(std::string_view bytes);
+
+// A whole stream around `body` (which ends with STOP): the protocol header, then the body
+// in one frame, without the FRAME opcode when it is under 4 bytes.
+std::string framed(std::string_view body);
+
+// The rules record of the "english" variant.
+RulesRecord english_rules();
+// A new "english" game: player white, white to move, no moves.
+SavedGame new_english_game();
+
+// A fresh folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+struct RunResult {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+// Runs `command` (already quoted for the shell) with `input` on its standard input.
+RunResult run(const std::string& command, std::string_view input, const TempDir& scratch);
+std::string quoted(const std::filesystem::path& path);
+
+}  // namespace vorlan::savegame::test

@@ -1,0 +1,42 @@
+// savegame-tool read FILE   prints the saved game in FILE as one line of JSON
+// savegame-tool write FILE  writes the JSON saved game on standard input to FILE
+#include <exception>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "savegame/save_file.hpp"
+#include "tools/savegame-tool/json_value.hpp"
+
+namespace {
+
+using namespace vorlan::savegame;
+
+int read_game(const char* path) {
+    std::cout << to_json(to_value(load_game(path))).dump() << '\n';
+    return std::cout.flush() ? 0 : 1;
+}
+
+int write_game(const char* path) {
+    const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
+    save_game(path, saved_game_from(value_from_json(nlohmann::ordered_json::parse(input))));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view command = argc == 3 ? argv[1] : "";
+    if (command != "read" && command != "write") {
+        std::cerr << "usage: savegame-tool read FILE\n"
+                     "       savegame-tool write FILE < record.json\n";
+        return 2;
+    }
+    try {
+        return command == "read" ? read_game(argv[2]) : write_game(argv[2]);
+    } catch (const std::exception& error) {
+        std::cerr << "savegame-tool: " << error.what() << '\n';
+        return 1;
+    }
+}
