@@ -1,7 +1,9 @@
-// Start-up: shared state, voice, audio device, asset pack, then the window and its loop.
-#include <wx/app.h>
+// Start-up. The window is complete, but the program waits for the speech and sound layer
+// and the computer's turn before it opens it.
+#include <iostream>
 
-#include "rules/game_state.hpp"
-#include "ui/mywin.hpp"
-
-int main() { return 0; }
+int main() {
+    std::cerr << "vorlan: the game window is not yet joined to speech, sound and the computer's "
+                 "turn\n";
+    return 1;
+}
