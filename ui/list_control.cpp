@@ -26,12 +26,12 @@ wxDataViewListCtrl* make_list(wxWindow* parent, const wxString& header, const wx
 
 // The focused row is the tree view's cursor, set and read on the tree view itself:
 // wxDataViewCtrl::SetCurrentItem leaves the cursor unset here, and a tree view without a
-// cursor activates nothing on Enter. The cursor names its column too: without one the
-// accessible table reports no focused cell, and a screen reader no focused item.
+// cursor activates nothing on Enter. The cursor names no column: with one, the first arrow
+// key pressed in the list is lost.
 void focus_row(wxDataViewListCtrl* list, int row) {
     GtkTreeView* tree = GTK_TREE_VIEW(list->GtkGetTreeView());
     GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
-    gtk_tree_view_set_cursor(tree, path, gtk_tree_view_get_column(tree, 0), FALSE);
+    gtk_tree_view_set_cursor(tree, path, nullptr, FALSE);
     gtk_tree_path_free(path);
     list->SelectRow(row);
 }

@@ -74,6 +74,11 @@ def focused(app):
     return None
 
 
+def selected_cells(table):
+    return [n.name for n in walk(table)
+            if n is not table and n.getState().contains(pyatspi.STATE_SELECTED)]
+
+
 def focused_cells(table):
     return [n.name for n in walk(table)
             if n is not table and n.getState().contains(pyatspi.STATE_FOCUSED)]
@@ -105,7 +110,7 @@ def check_list(app, name, items, first_focused):
         return None
     check(f"items of {name!r}", [c for c in cells(table) if c in items], items)
     check(f"header of {name!r}", table.queryTable().getColumnDescription(0), name)
-    check_focus(table, first_focused, f"focused item of {name!r}")
+    check(f"selected item of {name!r}", selected_cells(table), [first_focused])
     return table
 
 
@@ -118,15 +123,11 @@ def main():
         menu = check_list(app, "Main Menu.", menu_items, "Offline Game.")
         if frame is None or menu is None:
             return
-        # Without a window manager the first arrow key that xdotool sends to a new list does
-        # not move it; Up on the first item is otherwise a no-op.
-        key("Up")
         key("Down")
         check_focus(menu, "Online Game.", "focused item after Down")
         key("Up")
         key("Return")
         check_list(app, "What colour would you like to be?", ["black", "white", "random"], "black")
-        key("Up")
         key("Down")
         key("Return")
         check_list(app, "Mode Selection.",
