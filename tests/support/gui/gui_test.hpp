@@ -1,0 +1,86 @@
+// GUI tests: a wxApp started once per test executable, the real frame, real key presses
+// through the X server, modal dialogs answered by a script, and a voice that records what
+// was said and played. Any wx assertion fails the running test.
+#pragma once
+
+#include <wx/modalhook.h>
+#include <wx/string.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/platform/player_voice.hpp"
+
+class wxDialog;
+
+namespace vorlan::gui {
+
+using namespace std::chrono_literals;
+
+// Records every text and sound in order, from any thread.
+class RecordingVoice : public PlayerVoice {
+public:
+    void speak(std::string_view text, bool interrupt = false, bool store = true) override;
+    void play(std::string_view sound) override;
+    std::optional<std::string> lastsaid() const override;
+
+    // Texts and "play:" + sound, in order.
+    std::vector<std::string> heard() const;
+    std::size_t count() const;
+    // What was heard after the first `from` items.
+    std::vector<std::string> heard_since(std::size_t from) const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> heard_;
+    std::optional<std::string> lastsaid_;
+};
+
+// Runs the GUI thread's events for `duration`.
+void pump_for(std::chrono::milliseconds duration);
+// Runs the GUI thread's events until `done` holds or `timeout` passes; returns `done()`.
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s);
+
+// Presses a key (with modifiers) through the X server, as the player's keyboard would.
+void press(int key, int modifiers = 0);
+
+// Answers the modal dialogs shown during a test, in order. Each answer gets the dialog; it
+// returns an id to end the dialog without showing it, or wxID_NONE to show it and act on it
+// (for example with press_in_dialog). A dialog with no answer left fails the test.
+class DialogScript : public wxModalDialogHook {
+public:
+    using Answer = std::function<int(wxDialog*)>;
+
+    DialogScript();
+    ~DialogScript() override;
+
+    DialogScript& then(Answer answer);
+    // Ends a message box with `id` and records its title and message.
+    DialogScript& then_close(int id);
+    // Shows the dialog and presses `keys` in it, one after the other.
+    struct Key {
+        int code;
+        int modifiers = 0;
+    };
+    DialogScript& then_keys(std::vector<Key> keys);
+
+    bool done() const { return answers_.empty(); }
+    // "title|message" of every message box ended by then_close, in order.
+    const std::vector<std::string>& messages() const { return messages_; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    std::deque<Answer> answers_;
+    std::vector<std::string> messages_;
+};
+
+}  // namespace vorlan::gui

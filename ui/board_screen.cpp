@@ -1,0 +1,79 @@
+// The board screen: the grid of squares, the start of a game, and leaving it with q.
+#include <wx/grid.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "ui/accessible_name.hpp"
+#include "ui/announcements.hpp"
+#include "ui/mywin.hpp"
+
+namespace vorlan {
+namespace {
+
+// The grid shows the position of the moment the screen is built; announcements read the
+// shared board, so later moves leave the cells as they are.
+wxGrid* make_grid(wxWindow* parent, const Board& cells, int size) {
+    const wxString name = "The Vorlan board.";
+    auto* grid = new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
+                            name);
+    set_accessible_name(grid, name);
+    set_accessible_name(grid->GetGridWindow(), name);
+    grid->CreateGrid(static_cast<int>(cells.size()), static_cast<int>(cells.size()));
+    for (int r = 0; r < size; ++r) {
+        for (int c = 0; c < size; ++c) {
+            grid->SetReadOnly(r, c);
+            grid->SetCellTextColour(r, c, "red");
+            grid->SetCellBackgroundColour(r, c, (r + c) % 2 == 1 ? "black" : "white");
+            grid->SetCellValue(r, c, wxString(cells.at(r).at(c)));
+        }
+    }
+    return grid;
+}
+
+}  // namespace
+
+int Mywin::board_size() const {
+    return static_cast<int>(state.gamemode().value().required_size());
+}
+
+void Mywin::board(bool loaded) {
+    panel = new wxPanel(this);
+    panel->SetBackgroundColour("white");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    const int size = board_size();
+    grid = make_grid(panel, state.board(), size);
+    sizer->Add(grid);
+    panel->SetSizer(sizer);
+    grid->SetFocus();
+    grid->Bind(wxEVT_GRID_SELECT_CELL, &Mywin::guarded<&Mywin::OnCellChange>, this);
+    showpanel(panel);
+    bindkeys();
+    if (!loaded) announce_new_game();
+    start_computer_turn_if_due();
+}
+
+void Mywin::announce_new_game() {
+    state.set_turn(Turn::white);
+    const bool white = state.wantturn().value();
+    wxMessageBox(white ? "You are white. Your move." : "You are black. White moves first.",
+                 "Game info:", wxOK | wxICON_INFORMATION, this);
+    if (white)
+        set_cursor(7, 0);
+    else
+        set_cursor(0, 7);
+}
+
+void Mywin::back(wxCommandEvent&) {
+    if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES)
+        return;
+    if (state.mode() == Mode::online) {
+        const auto socket = state.socket();
+        if (!socket || !socket->send_line("quit\n")) return;
+    }
+    stop_computer_turn();
+    leave_screen();
+    mainmenu();
+}
+
+}  // namespace vorlan

@@ -1,0 +1,23 @@
+// The move key, and passing the turn on when the player's move is done.
+#include "rules/move_entry.hpp"
+#include "ui/mywin.hpp"
+
+namespace vorlan {
+namespace {
+
+struct FrameHandoff : TurnHandoff {
+    explicit FrameHandoff(Mywin& frame) : frame(frame) {}
+    void start_computer_turn() override { frame.start_computer_turn(); }
+    // Online play sends the game-state record here.
+    void update_state() override {}
+    Mywin& frame;
+};
+
+}  // namespace
+
+void Mywin::move(wxCommandEvent&) {
+    FrameHandoff handoff(*this);
+    vorlan::move(state, voice, handoff);
+}
+
+}  // namespace vorlan

@@ -1,0 +1,138 @@
+// The game's one window. Every screen is a panel of this frame with its own accelerator
+// table; every player action is one of its handlers. The class is split over several
+// source files, one per screen or concern.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/string.h>
+
+#include <exception>
+#include <vector>
+
+#include "rules/game_state.hpp"
+#include "rules/rules_record.hpp"
+#include "ui/platform/player_voice.hpp"
+
+class wxCommandEvent;
+class wxDataViewEvent;
+class wxDataViewListCtrl;
+class wxGrid;
+class wxGridEvent;
+class wxPanel;
+
+namespace vorlan {
+
+struct PieceJump;
+
+class Mywin : public wxFrame {
+public:
+    // Builds the frame and shows the main menu. `state` and `voice` outlive the frame.
+    Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVoice& voice);
+    ~Mywin() override;
+
+    // Screens.
+    void showpanel(wxPanel* new_panel);
+    void endit();
+    void mainmenu();
+    void prepare_board(const RulesRecord& mode);
+    void board(bool loaded = false);
+    void bindkeys();
+
+    // Questions to the player: each builds a modal dialog, reads it and destroys it.
+    RulesRecord get_mode();
+    int choose_color();
+    wxString ask(const wxString& msg, const wxString& default_value = "", bool multiline = false);
+
+    // The computer's turn: started when the player's offline turn is over or when the
+    // computer moves first; stopped when the player leaves the board or closes the window.
+    void start_computer_turn();
+    void stop_computer_turn();
+
+    // The current screen's controls, for tests and the accessibility check.
+    wxPanel* current_panel() const { return panel; }
+    wxDataViewListCtrl* menu_list() const { return menu; }
+    wxGrid* board_grid() const { return grid; }
+
+private:
+    using CommandHandler = void (Mywin::*)(wxCommandEvent&);
+    struct BoundKey {
+        int id;
+        CommandHandler handler;
+    };
+    struct KeyEntry {
+        int flags;
+        int code;
+        CommandHandler handler;
+    };
+    static const std::vector<KeyEntry>& key_table();
+
+    template <class Handler>
+    struct EventOf;
+    template <class Event>
+    struct EventOf<void (Mywin::*)(Event&)> {
+        using type = Event;
+    };
+
+    // What is bound for a handler: a handler that fails ends at the failing step and the
+    // program goes on.
+    template <auto Handler>
+    void guarded(typename EventOf<decltype(Handler)>::type& event) {
+        try {
+            (this->*Handler)(event);
+        } catch (const std::exception&) {
+        }
+    }
+
+    // Main menu.
+    void am(wxDataViewEvent& event);
+    void offline_game();
+
+    // Board screen.
+    void back(wxCommandEvent& event);
+    void announce_new_game();
+    void start_computer_turn_if_due();
+    void leave_screen();
+    int board_size() const;
+    void unbind_keys();
+
+    // Cursor and announcements.
+    void OnCellChange(wxGridEvent& event);
+    void announce_cursor_square();
+    void upa(wxCommandEvent& event);
+    void downa(wxCommandEvent& event);
+    void lefta(wxCommandEvent& event);
+    void righta(wxCommandEvent& event);
+    void npiece(wxCommandEvent& event);
+    void ppiece(wxCommandEvent& event);
+    bool text_control_has_focus() const;
+    void step_cursor(int dx, int dy);
+    void set_cursor(int x, int y);
+    void jump_to(const PieceJump& jump, const char* wrap_sentence);
+
+    // Queries.
+    void squarename(wxCommandEvent& event);
+    void squarecolor(wxCommandEvent& event);
+    void scores(wxCommandEvent& event);
+    void turn(wxCommandEvent& event);
+    void repeat(wxCommandEvent& event);
+    void lmove(wxCommandEvent& event);
+    void attacked_by(wxCommandEvent& event);
+
+    // Playing.
+    void move(wxCommandEvent& event);
+
+    // The game's record: history view, move-list export, saving.
+    void savegame(wxCommandEvent& event);
+    void print_movestack(wxCommandEvent& event);
+    void move_history(wxCommandEvent& event);
+    void backb(wxCommandEvent& event);
+
+    GameState& state;
+    PlayerVoice& voice;
+    wxPanel* panel = nullptr;
+    wxDataViewListCtrl* menu = nullptr;
+    wxGrid* grid = nullptr;
+    std::vector<BoundKey> bound_keys;
+};
+
+}  // namespace vorlan
