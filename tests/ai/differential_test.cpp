@@ -1,0 +1,122 @@
+// The opponent against the plain reference implementation on many positions: random games
+// from the start and random placements (pieces on any square), in every variant and under
+// rules records that lack keys.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ai/ai.hpp"
+#include "tests/ai/reference_ai.hpp"
+#include "tests/ai/support.hpp"
+
+namespace vorlan {
+namespace {
+
+struct Config {
+    std::string name;
+    GameMode record;  // what the opponent is given
+    Rules rules;      // what that record means
+};
+
+std::vector<Config> configs() {
+    std::vector<Config> out;
+    for (const auto& v : testing::variants())
+        out.push_back({v.name, testing::record_of(v.rules), v.rules});
+    out.push_back({"no record", std::nullopt, Rules{}});
+    out.push_back({"empty record", RulesRecord{}, Rules{}});
+    out.push_back({"10, flying",
+                   RulesRecord({{"size", std::int64_t{10}}, {"flying_kings", true}}),
+                   {10, false, false, true, false, true}});
+    out.push_back({"backward moves, longest, going on",
+                   RulesRecord({{"max_capture", true},
+                                {"men_move_backward", true},
+                                {"promotion_ends", false}}),
+                   {8, true, false, false, true, false}});
+    out.push_back({"10, backward captures, longest, going on, short kings",
+                   RulesRecord({{"size", std::int64_t{10}},
+                                {"men_capture_backward", true},
+                                {"promotion_ends", false},
+                                {"max_capture", true}}),
+                   {10, false, true, false, true, false}});
+    return out;
+}
+
+Board random_placement(std::mt19937& rng, int n, bool playable_only) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double density = 0.15 + 0.3 * unit(rng);
+    const double kings = 0.3 * unit(rng);
+    Board b(n, std::string(n, '.'));
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (playable_only && (r + c) % 2 == 0) continue;
+            if (unit(rng) >= density) continue;
+            const bool white = unit(rng) < 0.5;
+            const bool king = unit(rng) < kings;
+            b[r][c] = king ? (white ? 'W' : 'B') : (white ? 'w' : 'b');
+        }
+    }
+    return b;
+}
+
+Board random_game(std::mt19937& rng, const reference::ReferenceAI& ref, int n) {
+    Board b = testing::start_board(n);
+    const int plies = std::uniform_int_distribution<int>(0, 70)(rng);
+    char color = 'w';
+    for (int i = 0; i < plies; ++i) {
+        const auto moves = ref.legal_moves(b, color);
+        if (moves.empty()) break;
+        b = ref.apply(b, moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)]);
+        color = AI::opponent(color);
+    }
+    return b;
+}
+
+void compare(const AI& ai, const reference::ReferenceAI& ref, const Board& b,
+             std::mt19937& rng, bool search) {
+    const int n = static_cast<int>(b.size());
+    for (char color : {'w', 'b'}) {
+        const auto moves = ref.legal_moves(b, color);
+        ASSERT_EQ(ai.get_legal_moves(b, color), moves) << color;
+        ASSERT_EQ(ai.evaluate(b, color), ref.evaluate(b, color)) << color;
+        for (const MovePath& m : moves) ASSERT_EQ(ai.apply_move(b, m), ref.apply(b, m));
+
+        std::uniform_int_distribution<int> offset(-60, 60);
+        const int centre = ref.evaluate(b, color);
+        const int alpha = centre + offset(rng), beta = alpha + std::abs(offset(rng));
+        const bool maximizing = offset(rng) > 0;
+        ASSERT_EQ(ai.minimax(b, 2, alpha, beta, maximizing, color, AI::opponent(color)),
+                  ref.minimax(b, 2, alpha, beta, maximizing, color, AI::opponent(color)));
+        if (search) {
+            AI searcher = ai;
+            searcher.depth = 3;
+            searcher.board = b;
+            ASSERT_EQ(searcher.next_move(color), ref.next_move(b, color, 3)) << color;
+        }
+    }
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (b[r][c] == '.') continue;
+            ASSERT_EQ(ai.get_simple_moves_for_piece(b, r, c), ref.simple_moves(b, r, c));
+            ASSERT_EQ(ai.get_captures_for_piece(b, r, c), ref.captures(b, r, c));
+        }
+    }
+}
+
+TEST(Differential, SameResultsAsTheReference) {
+    std::mt19937 rng(20240611);
+    for (const Config& config : configs()) {
+        AI ai;
+        ai.mode = config.record;
+        const reference::ReferenceAI ref(config.rules);
+        for (int i = 0; i < 120; ++i) {
+            const Board b = i % 3 == 0 ? random_game(rng, ref, config.rules.size)
+                                       : random_placement(rng, config.rules.size, i % 3 == 1);
+            SCOPED_TRACE(config.name + "\n" + ::testing::PrintToString(b));
+            compare(ai, ref, b, rng, i % 4 == 0);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlan
