@@ -215,4 +215,10 @@ int AI::evaluate(const Board& board, char color) const {
     return search.evaluate(colour_code(color));
 }
 
+std::uint64_t perft(const AI& ai, const Board& board, char color, int depth) {
+    const engine::Ruleset rules(ai.rules_values());
+    engine::Search search(rules, board);
+    return search.perft(colour_code(color), depth);
+}
+
 }  // namespace vorlan

@@ -1,6 +1,7 @@
 // The computer opponent: its rules model, move generation, search and evaluation.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     // The record in `mode`, or the default record ("english") when it holds none.
     RulesRecord rules() const;
     int size() const;
+    // The six values of `rules`, each missing key at its default.
+    Rules rules_values() const;
 
     // The first of the best scored legal moves of `color` on `board`, searched `depth`
     // plies deep; none when `color` has no legal move. Throws std::invalid_argument when
@@ -65,9 +68,10 @@ public:
     int minimax(const Board& board, int depth, int alpha, int beta, bool maximizing,
                 char root_color, char turn) const;
     int evaluate(const Board& board, char color) const;
-
-private:
-    Rules rules_values() const;
 };
+
+// Move paths `depth` plies deep from `board`, colours alternating from `color`: the moves of
+// get_legal_moves, each played with apply_move.
+std::uint64_t perft(const AI& ai, const Board& board, char color, int depth);
 
 }  // namespace vorlan

@@ -113,7 +113,7 @@ void Generator::legal_moves(std::uint8_t colour, MoveList& out) {
     Collect sink{out, rules_.max_capture};
     const Sq last = rules_.last();
     for (Sq sq = rules_.first(); sq <= last; ++sq)
-        if (pos_.cells[sq] & colour) captures_from(sq, sink);
+        if ((pos_.cells[sq] & colour) && can_capture(sq)) captures_from(sq, sink);
     if (!out.empty()) return;
     for (Sq sq = rules_.first(); sq <= last; ++sq)
         if (pos_.cells[sq] & colour) simple_moves_for_piece(sq, out);
@@ -156,6 +156,26 @@ int Generator::count_simple_moves(Sq from) const {
     return count;
 }
 
+bool Generator::can_capture(Sq from) const {
+    const auto& cells = pos_.cells;
+    const std::uint8_t piece = cells[from];
+    const std::uint8_t opponent = other_colour(piece & any_colour);
+    if (is_king_cell(piece) && rules_.flying_kings) {
+        for (int d : rules_.diagonal) {
+            int s = from + d;
+            while (cells[s] == empty) s += d;
+            if ((cells[s] & opponent) && cells[s + d] == empty) return true;
+        }
+        return false;
+    }
+    const Ruleset::Steps& steps = rules_.capture_steps[piece];
+    for (int i = 0; i < steps.count; ++i) {
+        const int middle = from + steps.offset[i];
+        if ((cells[middle] & opponent) && cells[middle + steps.offset[i]] == empty) return true;
+    }
+    return false;
+}
+
 Mobility Generator::mobility() {
     Count captures[2];
     int simple[2] = {0, 0};
@@ -164,9 +184,10 @@ Mobility Generator::mobility() {
         const std::uint8_t c = pos_.cells[sq];
         if (!(c & any_colour)) continue;
         const int side = (c & white) ? 1 : 0;
-        captures_from(sq, captures[side]);
-        // Simple moves only count for a side that has no capture at all.
-        if (captures[side].total == 0) simple[side] += count_simple_moves(sq);
+        if (can_capture(sq))
+            captures_from(sq, captures[side]);
+        else if (captures[side].total == 0)  // simple moves only count for a side that cannot capture
+            simple[side] += count_simple_moves(sq);
     }
     auto count = [&](int side) {
         return captures[side].total > 0 ? captures[side].result(rules_.max_capture)

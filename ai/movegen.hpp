@@ -41,6 +41,8 @@ private:
     template <class Sink>
     void take(Sq enemy, Sq landing, std::uint8_t piece, int legs, Sink& sink);
     int count_simple_moves(Sq from) const;
+    // Whether the piece on `from` has a first capture leg: the cheap test before a search.
+    bool can_capture(Sq from) const;
 
     const Ruleset& rules_;
     Position& pos_;

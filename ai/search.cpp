@@ -1,6 +1,7 @@
 #include "ai/search.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 
 namespace vorlan::engine {
@@ -87,6 +88,73 @@ int Search::minimax(int depth, int alpha, int beta, bool maximizing, std::uint8_
     return value;
 }
 
+std::uint32_t Search::key(const MoveList& list, const MoveEntry& move) const {
+    const Sq* path = list.path(move);
+    return static_cast<std::uint32_t>(path[0]) * rules_.cells() + path[move.length - 1];
+}
+
+// Each entry is rank << 32 | (~index): sorting them in descending order puts the best
+// ranked first and keeps equal ranks in list order.
+const std::vector<std::uint64_t>& Search::order_moves(const MoveList& list) {
+    constexpr std::uint64_t killer_rank = 1ull << 31;
+    while (static_cast<int>(orders_.size()) <= ply_) orders_.emplace_back();
+    if (static_cast<int>(killers_.size()) <= ply_) killers_.resize(ply_ + 1, {~0u, ~0u});
+    if (history_.empty()) history_.assign(static_cast<std::size_t>(rules_.cells()) * rules_.cells(), 0);
+    const auto& killers = killers_[ply_];
+    std::vector<std::uint64_t>& order = orders_[ply_];
+    order.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::uint32_t k = key(list, list[i]);
+        const std::uint64_t rank = k == killers[0]   ? killer_rank + 1
+                                   : k == killers[1] ? killer_rank
+                                                     : history_[k];
+        order[i] = rank << 32 | (0xFFFFFFFFu - static_cast<std::uint32_t>(i));
+    }
+    std::sort(order.begin(), order.end(), std::greater<>());
+    return order;
+}
+
+void Search::remember_cut(const MoveList& list, const MoveEntry& move, int depth) {
+    const std::uint32_t k = key(list, move);
+    auto& killers = killers_[ply_];
+    if (killers[0] != k) {
+        killers[1] = killers[0];
+        killers[0] = k;
+    }
+    history_[k] += static_cast<std::uint32_t>(depth * depth);
+}
+
+int Search::ordered_search(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                           std::uint8_t turn) {
+    ++nodes_;
+    if (depth <= 0) return evaluate(root);
+    MoveList& moves = list_at(ply_);
+    gen_.legal_moves(turn, moves);
+    if (moves.empty()) return evaluate(root);
+    const std::uint8_t next = other_colour(turn);
+    int value = maximizing ? -infinity : infinity;
+    for (const std::uint64_t entry : order_moves(moves)) {
+        const std::size_t i = 0xFFFFFFFFu - static_cast<std::uint32_t>(entry);
+        const Undo undo = make(moves, moves[i]);
+        ++ply_;
+        const int child = ordered_search(depth - 1, alpha, beta, !maximizing, root, next);
+        --ply_;
+        unmake(moves, moves[i], undo);
+        if (maximizing) {
+            value = std::max(value, child);
+            alpha = std::max(alpha, value);
+        } else {
+            value = std::min(value, child);
+            beta = std::min(beta, value);
+        }
+        if (beta <= alpha) {
+            remember_cut(moves, moves[i], depth);
+            break;
+        }
+    }
+    return value;
+}
+
 std::optional<std::size_t> Search::best_move(std::uint8_t colour, int depth, MoveList& root) {
     gen_.legal_moves(colour, root);
     if (root.empty()) return std::nullopt;
@@ -94,8 +162,8 @@ std::optional<std::size_t> Search::best_move(std::uint8_t colour, int depth, Mov
     std::size_t best = 0;
     for (std::size_t i = 0; i < root.size(); ++i) {
         const Undo undo = make(root, root[i]);
-        const int score = minimax(depth - 1, -infinity, infinity, false, colour,
-                                  other_colour(colour));
+        const int score = ordered_search(depth - 1, -infinity, infinity, false, colour,
+                                         other_colour(colour));
         unmake(root, root[i], undo);
         if (score > best_score) {
             best_score = score;

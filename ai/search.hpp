@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <deque>
+#include <vector>
 #include <limits>
 #include <optional>
 
@@ -35,6 +37,12 @@ public:
     int minimax(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
                 std::uint8_t turn);
 
+    // The same value as minimax with the same arguments whenever it lies strictly inside the
+    // window, as it always does for the full window; the moves are tried best-looking
+    // first, which only changes how much of the tree a cut saves.
+    int ordered_search(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                       std::uint8_t turn);
+
     // Fills `root` with the legal moves of `colour` and returns the index of the first of
     // the best scored, each scored with the full window; none when there is no move.
     std::optional<std::size_t> best_move(std::uint8_t colour, int depth, MoveList& root);
@@ -53,11 +61,19 @@ private:
     Undo make(const MoveList& list, const MoveEntry& move);
     void unmake(const MoveList& list, const MoveEntry& move, const Undo& undo);
     MoveList& list_at(int ply);
+    std::uint32_t key(const MoveList& list, const MoveEntry& move) const;
+    // Killers of this ply first, then by history; ties keep the list order.
+    const std::vector<std::uint64_t>& order_moves(const MoveList& list);
+    void remember_cut(const MoveList& list, const MoveEntry& move, int depth);
 
     const Ruleset& rules_;
     Position pos_;
     Generator gen_;
     std::deque<MoveList> lists_;  // one per ply; a deque keeps references stable as it grows
+    // Move ordering of ordered_search, by ply.
+    std::deque<std::vector<std::uint64_t>> orders_;
+    std::vector<std::array<std::uint32_t, 2>> killers_;  // moves that last cut at this ply
+    std::vector<std::uint32_t> history_;                 // per (from, to): how deep it cut
     int ply_ = 0;
     std::uint64_t nodes_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ai/ai.hpp"
+#include "ai/search.hpp"
 #include "tests/ai/reference_ai.hpp"
 #include "tests/ai/support.hpp"
 
@@ -114,6 +115,34 @@ TEST(Differential, SameResultsAsTheReference) {
             SCOPED_TRACE(config.name + "\n" + ::testing::PrintToString(b));
             compare(ai, ref, b, rng, i % 4 == 0);
             if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+// The search behind next_move tries moves in its own order; each root move's score must still
+// be exactly what the literal minimax gives it with the full window.
+TEST(Differential, OrderedSearchScoresEveryRootMoveExactly) {
+    std::mt19937 rng(7);
+    for (const Config& config : configs()) {
+        AI ai;
+        ai.mode = config.record;
+        const engine::Ruleset rules(config.rules);
+        const reference::ReferenceAI ref(config.rules);
+        for (int i = 0; i < 30; ++i) {
+            const Board b = random_game(rng, ref, config.rules.size);
+            SCOPED_TRACE(config.name + "\n" + ::testing::PrintToString(b));
+            const char color = i % 2 ? 'w' : 'b';
+            const int depth = config.rules.size == 8 ? 5 : 4;
+            for (const MovePath& m : ai.get_legal_moves(b, color)) {
+                const Board after = ai.apply_move(b, m);
+                engine::Search ordered(rules, after);
+                const char opp = AI::opponent(color);
+                ASSERT_EQ(ordered.ordered_search(depth - 1, -engine::infinity, engine::infinity,
+                                                 false, color == 'w' ? engine::white : engine::black,
+                                                 opp == 'w' ? engine::white : engine::black),
+                          ai.minimax(after, depth - 1, -engine::infinity, engine::infinity, false,
+                                     color, opp));
+            }
         }
     }
 }

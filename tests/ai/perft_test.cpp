@@ -1,24 +1,18 @@
 // Move path counts from the start positions, colours alternating, white first.
 #include <gtest/gtest.h>
 
-#include "ai/search.hpp"
+#include "ai/ai.hpp"
 #include "tests/ai/support.hpp"
 
 namespace vorlan {
 namespace {
 
-std::uint64_t perft(const AI& ai, const Board& board, char color, int depth) {
+std::uint64_t public_perft(const AI& ai, const Board& board, char color, int depth) {
     if (depth == 0) return 1;
     std::uint64_t total = 0;
     for (const MovePath& m : ai.get_legal_moves(board, color))
-        total += perft(ai, ai.apply_move(board, m), AI::opponent(color), depth - 1);
+        total += public_perft(ai, ai.apply_move(board, m), AI::opponent(color), depth - 1);
     return total;
-}
-
-std::uint64_t fast_perft(const Rules& rules, int depth) {
-    const engine::Ruleset ruleset(rules);
-    engine::Search search(ruleset, testing::start_board(rules.size));
-    return search.perft(engine::white, depth);
 }
 
 struct Figures {
@@ -42,9 +36,10 @@ const Figures figures[] = {
 
 TEST(Perft, StartPositions) {
     for (const Figures& f : figures) {
-        const Rules& rules = testing::rules_of(f.variant);
+        const AI ai = testing::ai_for(f.variant);
+        const Board start = testing::start_board(ai.size());
         for (std::size_t d = 1; d <= f.counts.size(); ++d)
-            EXPECT_EQ(fast_perft(rules, static_cast<int>(d)), f.counts[d - 1])
+            EXPECT_EQ(perft(ai, start, 'w', static_cast<int>(d)), f.counts[d - 1])
                 << f.variant << " depth " << d;
     }
 }
@@ -54,8 +49,8 @@ TEST(Perft, PublicOperationsGiveTheSameCounts) {
     for (const Figures& f : figures) {
         const AI ai = testing::ai_for(f.variant);
         const Board start = testing::start_board(testing::rules_of(f.variant).size);
-        EXPECT_EQ(perft(ai, start, 'w', 4), f.counts[3]) << f.variant;
-        EXPECT_EQ(perft(ai, start, 'b', 4), f.counts[3]) << f.variant;
+        EXPECT_EQ(public_perft(ai, start, 'w', 4), f.counts[3]) << f.variant;
+        EXPECT_EQ(public_perft(ai, start, 'b', 4), f.counts[3]) << f.variant;
     }
 }
 
