@@ -8,6 +8,10 @@ constexpr std::uint8_t any_colour = black | white;
 
 }  // namespace
 
+Generator::Generator(const Ruleset& rules, Position& position) : rules_(rules), pos_(position) {
+    if (uses_bits()) init_bits();
+}
+
 // Keeps every complete sequence, or under the maximum-capture rule only the longest: a
 // longer one clears what was kept, an equal one is appended, so the order stays that of
 // the scan.
@@ -26,23 +30,6 @@ struct Generator::Collect {
         }
         out.add_capture(path, taken, legs, piece);
     }
-};
-
-struct Generator::Count {
-    int total = 0;
-    int best = 0;
-    int at_best = 0;
-
-    void complete(const Sq*, const Taken*, int legs, std::uint8_t) {
-        ++total;
-        if (legs > best) {
-            best = legs;
-            at_best = 1;
-        } else if (legs == best) {
-            ++at_best;
-        }
-    }
-    int result(bool longest_only) const { return longest_only ? at_best : total; }
 };
 
 // The moving piece is lifted off its square for the whole search: its own rays and jumps
@@ -111,12 +98,18 @@ void Generator::take(Sq enemy, Sq landing, std::uint8_t piece, int legs, Sink& s
 void Generator::legal_moves(std::uint8_t colour, MoveList& out) {
     out.clear();
     Collect sink{out, rules_.max_capture};
-    const Sq last = rules_.last();
-    for (Sq sq = rules_.first(); sq <= last; ++sq)
-        if ((pos_.cells[sq] & colour) && can_capture(sq)) captures_from(sq, sink);
+    if (!(colour & any_colour)) return;
+    const int side = Position::side_of(colour);
+    if (uses_bits()) {
+        for_each_bit(capturing_pieces(side),
+                     [&](int bit) { captures_from(rules_.square(bit), sink); });
+    } else {
+        for_each_piece(rules_, pos_, side, [&](Sq sq) {
+            if (scan_piece(sq).can_capture) captures_from(sq, sink);
+        });
+    }
     if (!out.empty()) return;
-    for (Sq sq = rules_.first(); sq <= last; ++sq)
-        if (pos_.cells[sq] & colour) simple_moves_for_piece(sq, out);
+    for_each_piece(rules_, pos_, side, [&](Sq sq) { simple_moves_for_piece(sq, out); });
 }
 
 void Generator::captures_for_piece(Sq from, MoveList& out) {
@@ -142,52 +135,48 @@ void Generator::simple_moves_for_piece(Sq from, MoveList& out) {
     }
 }
 
-int Generator::count_simple_moves(Sq from) const {
-    const auto& cells = pos_.cells;
-    const std::uint8_t piece = cells[from];
-    int count = 0;
-    if (is_king_cell(piece) && rules_.flying_kings) {
-        for (int d : rules_.diagonal)
-            for (int s = from + d; cells[s] == empty; s += d) ++count;
-        return count;
-    }
-    const Ruleset::Steps& steps = rules_.move_steps[piece];
-    for (int i = 0; i < steps.count; ++i) count += cells[from + steps.offset[i]] == empty;
-    return count;
-}
-
-bool Generator::can_capture(Sq from) const {
+// One look around the piece on `from`: whether it has a first capture leg (the cheap test
+// before a sequence search) and, when it has not, how many simple moves it has.
+Generator::PieceScan Generator::scan_piece(Sq from) const {
     const auto& cells = pos_.cells;
     const std::uint8_t piece = cells[from];
     const std::uint8_t opponent = other_colour(piece & any_colour);
+    PieceScan scan;
     if (is_king_cell(piece) && rules_.flying_kings) {
         for (int d : rules_.diagonal) {
             int s = from + d;
-            while (cells[s] == empty) s += d;
-            if ((cells[s] & opponent) && cells[s + d] == empty) return true;
+            for (; cells[s] == empty; s += d) ++scan.simple_moves;
+            // The border has no colour, so nothing beyond it is read.
+            if ((cells[s] & opponent) && cells[s + d] == empty) scan.can_capture = true;
         }
-        return false;
+        return scan;
     }
-    const Ruleset::Steps& steps = rules_.capture_steps[piece];
-    for (int i = 0; i < steps.count; ++i) {
-        const int middle = from + steps.offset[i];
-        if ((cells[middle] & opponent) && cells[middle + steps.offset[i]] == empty) return true;
+    const Ruleset::Steps& jumps = rules_.capture_steps[piece];
+    for (int i = 0; i < jumps.count; ++i) {
+        const int middle = from + jumps.offset[i];
+        if ((cells[middle] & opponent) && cells[middle + jumps.offset[i]] == empty) {
+            scan.can_capture = true;
+            return scan;
+        }
     }
-    return false;
+    const Ruleset::Steps& steps = rules_.move_steps[piece];
+    for (int i = 0; i < steps.count; ++i) scan.simple_moves += cells[from + steps.offset[i]] == empty;
+    return scan;
 }
 
-Mobility Generator::mobility() {
+void Generator::count_captures(Sq from, Count& count) { captures_from(from, count); }
+
+Mobility Generator::mobility_by_piece() {
     Count captures[2];
     int simple[2] = {0, 0};
-    const Sq last = rules_.last();
-    for (Sq sq = rules_.first(); sq <= last; ++sq) {
-        const std::uint8_t c = pos_.cells[sq];
-        if (!(c & any_colour)) continue;
-        const int side = (c & white) ? 1 : 0;
-        if (can_capture(sq))
-            captures_from(sq, captures[side]);
-        else if (captures[side].total == 0)  // simple moves only count for a side that cannot capture
-            simple[side] += count_simple_moves(sq);
+    for (int side : {0, 1}) {
+        for_each_piece(rules_, pos_, side, [&](Sq sq) {
+            const PieceScan scan = scan_piece(sq);
+            if (scan.can_capture)
+                captures_from(sq, captures[side]);
+            else  // they count only for a side that has no capture
+                simple[side] += scan.simple_moves;
+        });
     }
     auto count = [&](int side) {
         return captures[side].total > 0 ? captures[side].result(rules_.max_capture)

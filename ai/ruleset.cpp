@@ -22,7 +22,7 @@ int base_value(std::uint8_t piece, int row, int n) {
 
 Ruleset::Ruleset(const Rules& rules)
     : n(rules.size),
-      width(rules.size + 2),
+      width(rules.size + 1),
       men_move_backward(rules.men_move_backward),
       men_capture_backward(rules.men_capture_backward),
       flying_kings(rules.flying_kings),
@@ -52,6 +52,18 @@ Ruleset::Ruleset(const Rules& rules)
         capture_steps[k] = move_steps[k];
     }
 
+    auto dirs_of = [&](const Steps& steps) {
+        unsigned dirs = 0;
+        for (int i = 0; i < steps.count; ++i)
+            for (int k = 0; k < 4; ++k)
+                if (steps.offset[i] == diagonal[k]) dirs |= 1u << k;
+        return dirs;
+    };
+    for (int code = 0; code < 8; ++code) {
+        move_dirs[code] = dirs_of(move_steps[code]);
+        capture_dirs[code] = dirs_of(capture_steps[code]);
+    }
+
     value.assign(8 * cells(), 0);
     const int low = std::max(1, n / 4);
     const int high = std::min(n - 2, n - 1 - n / 4);
@@ -77,17 +89,7 @@ std::uint8_t cell_code(char cell) {
     }
 }
 
-char cell_char(std::uint8_t code) {
-    switch (code) {
-        case black: return 'b';
-        case white: return 'w';
-        case black_king: return 'B';
-        case white_king: return 'W';
-        default: return '.';
-    }
-}
-
-Position::Position(const Ruleset& rules, const Board& board) {
+Position::Position(const Ruleset& rules, const Board& board) : first_(rules.first()) {
     if (static_cast<int>(board.size()) != rules.n)
         throw std::invalid_argument("board has not as many rows as the rules' size");
     cells.fill(border);
@@ -99,7 +101,9 @@ Position::Position(const Ruleset& rules, const Board& board) {
             if (code == border) throw std::invalid_argument("board holds an unknown cell");
             const Sq sq = rules.index(r, c);
             cells[sq] = code;
-            if (code != empty) material += rules.piece_value(code, sq);
+            if (code == empty) continue;
+            place(sq, code);
+            material += rules.piece_value(code, sq);
         }
     }
 }

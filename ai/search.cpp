@@ -20,15 +20,15 @@ Search::Undo Search::make(const MoveList& list, const MoveEntry& move) {
     const Sq to = path[move.length - 1];
     const Undo undo{pos_.cells[from], pos_.material};
     pos_.material -= rules_.piece_value(undo.piece, from);
-    pos_.cells[from] = empty;
+    pos_.lift(from);
     if (move.capture) {
         const Taken* taken = list.taken(move);
         for (int i = 0; i + 1 < move.length; ++i) {
             pos_.material -= rules_.piece_value(taken[i].cell, taken[i].sq);
-            pos_.cells[taken[i].sq] = empty;
+            pos_.lift(taken[i].sq);
         }
     }
-    pos_.cells[to] = move.piece_after;
+    pos_.place(to, move.piece_after);
     pos_.material += rules_.piece_value(move.piece_after, to);
     return undo;
 }
@@ -37,12 +37,12 @@ Search::Undo Search::make(const MoveList& list, const MoveEntry& move) {
 // or on its own start square.
 void Search::unmake(const MoveList& list, const MoveEntry& move, const Undo& undo) {
     const Sq* path = list.path(move);
-    pos_.cells[path[move.length - 1]] = empty;
+    pos_.lift(path[move.length - 1]);
     if (move.capture) {
         const Taken* taken = list.taken(move);
-        for (int i = 0; i + 1 < move.length; ++i) pos_.cells[taken[i].sq] = taken[i].cell;
+        for (int i = 0; i + 1 < move.length; ++i) pos_.place(taken[i].sq, taken[i].cell);
     }
-    pos_.cells[path[0]] = undo.piece;
+    pos_.place(path[0], undo.piece);
     pos_.material = undo.material;
 }
 
@@ -53,9 +53,10 @@ int Search::evaluate(std::uint8_t colour) {
     if (colour == white) return -for_black;
     // A colour that owns no piece: its opponent is black, and every piece counts against it.
     int all_pieces = 0;
-    for (Sq sq = rules_.first(); sq <= rules_.last(); ++sq)
-        if (pos_.cells[sq] & (black | white))
+    for (int side : {0, 1})
+        for_each_piece(rules_, pos_, side, [&](Sq sq) {
             all_pieces += std::abs(rules_.piece_value(pos_.cells[sq], sq));
+        });
     return -5 * m.black - all_pieces;
 }
 
@@ -94,20 +95,33 @@ std::uint32_t Search::key(const MoveList& list, const MoveEntry& move) const {
 }
 
 // Each entry is rank << 32 | (~index): sorting them in descending order puts the best
-// ranked first and keeps equal ranks in list order.
-const std::vector<std::uint64_t>& Search::order_moves(const MoveList& list) {
+// ranked first and keeps equal ranks in list order. Far enough from the leaves for it to pay,
+// moves are ranked by how the position after them evaluates for the side to move; nearer
+// the leaves by how often and how deep they cut. The killers of this ply come first.
+const std::vector<std::uint64_t>& Search::order_moves(const MoveList& list, int depth,
+                                                      bool maximizing, std::uint8_t root) {
     constexpr std::uint64_t killer_rank = 1ull << 31;
+    constexpr int evaluation_offset = 1 << 30;  // no evaluation reaches it
     while (static_cast<int>(orders_.size()) <= ply_) orders_.emplace_back();
     if (static_cast<int>(killers_.size()) <= ply_) killers_.resize(ply_ + 1, {~0u, ~0u});
-    if (history_.empty()) history_.assign(static_cast<std::size_t>(rules_.cells()) * rules_.cells(), 0);
+    if (history_.empty())
+        history_.assign(static_cast<std::size_t>(rules_.cells()) * rules_.cells(), 0);
     const auto& killers = killers_[ply_];
     std::vector<std::uint64_t>& order = orders_[ply_];
     order.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::uint32_t k = key(list, list[i]);
-        const std::uint64_t rank = k == killers[0]   ? killer_rank + 1
-                                   : k == killers[1] ? killer_rank
-                                                     : history_[k];
+        std::uint64_t rank;
+        if (k == killers[0] || k == killers[1]) {
+            rank = killer_rank + (k == killers[0]);
+        } else if (depth >= 3) {
+            const Undo undo = make(list, list[i]);
+            const int score = evaluate(root);
+            unmake(list, list[i], undo);
+            rank = static_cast<std::uint64_t>((maximizing ? score : -score) + evaluation_offset);
+        } else {
+            rank = history_[k];
+        }
         order[i] = rank << 32 | (0xFFFFFFFFu - static_cast<std::uint32_t>(i));
     }
     std::sort(order.begin(), order.end(), std::greater<>());
@@ -133,7 +147,7 @@ int Search::ordered_search(int depth, int alpha, int beta, bool maximizing, std:
     if (moves.empty()) return evaluate(root);
     const std::uint8_t next = other_colour(turn);
     int value = maximizing ? -infinity : infinity;
-    for (const std::uint64_t entry : order_moves(moves)) {
+    for (const std::uint64_t entry : order_moves(moves, depth, maximizing, root)) {
         const std::size_t i = 0xFFFFFFFFu - static_cast<std::uint32_t>(entry);
         const Undo undo = make(moves, moves[i]);
         ++ply_;

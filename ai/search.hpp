@@ -62,8 +62,8 @@ private:
     void unmake(const MoveList& list, const MoveEntry& move, const Undo& undo);
     MoveList& list_at(int ply);
     std::uint32_t key(const MoveList& list, const MoveEntry& move) const;
-    // Killers of this ply first, then by history; ties keep the list order.
-    const std::vector<std::uint64_t>& order_moves(const MoveList& list);
+    const std::vector<std::uint64_t>& order_moves(const MoveList& list, int depth,
+                                                  bool maximizing, std::uint8_t root);
     void remember_cut(const MoveList& list, const MoveEntry& move, int depth);
 
     const Ruleset& rules_;

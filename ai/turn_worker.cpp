@@ -2,12 +2,12 @@
 
 namespace vorlan {
 
-bool ComputerTurnWorker::start(const ComputerTurn& turn) {
-    return start([turn](std::stop_token stop) { aim(turn, std::move(stop)); });
+void ComputerTurnWorker::start(const ComputerTurn& turn) {
+    start([turn](std::stop_token stop) { aim(turn, std::move(stop)); });
 }
 
-bool ComputerTurnWorker::start(std::function<void(std::stop_token)> work) {
-    if (running()) return false;
+void ComputerTurnWorker::start(std::function<void(std::stop_token)> work) {
+    // Joined here rather than by the assignment below, which would ask it to stop first.
     if (thread_.joinable()) thread_.join();
     finished_ = false;
     thread_ = std::jthread([this, work = std::move(work)](std::stop_token stop) {
@@ -17,7 +17,6 @@ bool ComputerTurnWorker::start(std::function<void(std::stop_token)> work) {
         }
         finished_ = true;
     });
-    return true;
 }
 
 void ComputerTurnWorker::request_stop() { thread_.request_stop(); }

@@ -19,11 +19,13 @@ public:
     ComputerTurnWorker& operator=(const ComputerTurnWorker&) = delete;
     ~ComputerTurnWorker() { stop_and_join(); }
 
-    // Starts `aim` for `turn` on a new thread. A previous turn that has ended is joined
-    // first; while one is still running nothing starts and the result is false.
-    bool start(const ComputerTurn& turn);
+    // Starts `aim` for `turn` on a new thread. The previous turn's thread is joined first,
+    // without asking it to stop: once the player may move again it has handed the turn back
+    // and at most finishes its last announcement. A turn still playing must be stopped
+    // before another is started.
+    void start(const ComputerTurn& turn);
     // The same for any work that honours the stop token. Exceptions it throws end it.
-    bool start(std::function<void(std::stop_token)> work);
+    void start(std::function<void(std::stop_token)> work);
 
     // Asks the running turn to stop and returns once it has no effect under way; from then
     // on it writes, says and shows nothing. Does not wait for the thread to end.

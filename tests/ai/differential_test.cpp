@@ -39,6 +39,17 @@ std::vector<Config> configs() {
                                 {"promotion_ends", false},
                                 {"max_capture", true}}),
                    {10, false, true, false, true, false}});
+    // Boards above 10 by 10 take the engine's per-piece path.
+    out.push_back({"12, flying, longest, going on",
+                   RulesRecord({{"size", std::int64_t{12}},
+                                {"men_capture_backward", true},
+                                {"flying_kings", true},
+                                {"max_capture", true},
+                                {"promotion_ends", false}}),
+                   {12, false, true, true, true, false}});
+    out.push_back({"6, backward moves",
+                   RulesRecord({{"size", std::int64_t{6}}, {"men_move_backward", true}}),
+                   {6, true, false, false, false, true}});
     return out;
 }
 

@@ -68,7 +68,7 @@ protected:
 TEST_F(TurnWorkerTest, StopWakesTheTurnFromItsWaitAndItDoesNothingMore) {
     HourLongWaits clock;
     ComputerTurnWorker worker;
-    ASSERT_TRUE(worker.start(turn(clock)));
+    worker.start(turn(clock));
     wait_for(clock.waiting);
     worker.stop_and_join();
     EXPECT_FALSE(worker.running());
@@ -85,7 +85,7 @@ TEST_F(TurnWorkerTest, StopRequestReturnsOnlyAfterTheEffectUnderWay) {
         wait_for(release);
     };
     ComputerTurnWorker worker;
-    ASSERT_TRUE(worker.start(turn(clock)));
+    worker.start(turn(clock));
     wait_for(speaking);
     std::thread stopper([&] {
         worker.request_stop();
@@ -100,18 +100,25 @@ TEST_F(TurnWorkerTest, StopRequestReturnsOnlyAfterTheEffectUnderWay) {
     EXPECT_EQ(state.board(), board);
 }
 
-TEST(ComputerTurnWorker, OneTurnAtATime) {
+// A turn that has handed the turn back may still be speaking when the player's next move
+// starts another: the new one waits for it, and does not cut it short.
+TEST(ComputerTurnWorker, NextTurnWaitsForThePreviousOneToFinish) {
     ComputerTurnWorker worker;
     std::atomic<bool> release{false};
-    bool second_ran = false;
-    ASSERT_TRUE(worker.start([&](std::stop_token) { wait_for(release); }));
+    Log log;
+    worker.start([&](std::stop_token stop) {
+        wait_for(release);
+        log.push_back(stop.stop_requested() ? "first stopped" : "first finished");
+    });
     EXPECT_TRUE(worker.running());
-    EXPECT_FALSE(worker.start([&](std::stop_token) { second_ran = true; }));
-    raise(release);
-    while (worker.running()) std::this_thread::yield();
-    EXPECT_TRUE(worker.start([&](std::stop_token) { second_ran = true; }));
+    std::jthread releaser([&] {
+        std::this_thread::sleep_for(20ms);
+        raise(release);
+    });
+    worker.start([&](std::stop_token) { log.push_back("second"); });
     worker.stop_and_join();
-    EXPECT_TRUE(second_ran);
+    EXPECT_EQ(log, (Log{"first finished", "second"}));
+    EXPECT_FALSE(worker.running());
 }
 
 TEST(ComputerTurnWorker, DestructionStopsAndJoinsARunningTurn) {
