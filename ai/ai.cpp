@@ -10,13 +10,15 @@ namespace vorlan {
 
 namespace {
 
-RulesRecord default_record() {
-    return RulesRecord({{"size", std::int64_t{8}},
-                        {"men_move_backward", false},
-                        {"men_capture_backward", false},
-                        {"flying_kings", false},
-                        {"max_capture", false},
-                        {"promotion_ends", true}});
+// The "english" values; never changed, so one record serves every opponent.
+const RulesRecord& default_record() {
+    static const RulesRecord record({{"size", std::int64_t{8}},
+                                     {"men_move_backward", false},
+                                     {"men_capture_backward", false},
+                                     {"flying_kings", false},
+                                     {"max_capture", false},
+                                     {"promotion_ends", true}});
+    return record;
 }
 
 // The engine's colour for a colour letter; any other letter is a colour without pieces.
@@ -26,25 +28,49 @@ std::uint8_t colour_code(char color) {
     return engine::empty;
 }
 
+MovePath to_path(const engine::Ruleset& rules, const engine::MoveList& list, std::size_t i) {
+    MovePath path;
+    const engine::Sq* sq = list.path(list[i]);
+    for (int k = 0; k < list[i].length; ++k) path.push_back({rules.row(sq[k]), rules.col(sq[k])});
+    return path;
+}
+
 std::vector<MovePath> to_paths(const engine::Ruleset& rules, const engine::MoveList& list) {
     std::vector<MovePath> paths;
     paths.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const engine::Sq* sq = list.path(list[i]);
-        MovePath& path = paths.emplace_back();
-        for (int k = 0; k < list[i].length; ++k)
-            path.push_back({rules.row(sq[k]), rules.col(sq[k])});
-    }
+    for (std::size_t i = 0; i < list.size(); ++i) paths.push_back(to_path(rules, list, i));
     return paths;
 }
 
 int sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
+// A man's forward steps, then its backward steps when `backward` holds.
+std::vector<AI::Step> man_steps(char piece, bool backward) {
+    std::vector<AI::Step> steps;
+    if (piece != 'b' && piece != 'w') return steps;
+    const int forward = piece == 'b' ? 1 : -1;
+    steps = {{forward, -1}, {forward, 1}};
+    if (backward) steps.insert(steps.end(), {{-forward, -1}, {-forward, 1}});
+    return steps;
+}
+
+// The moves of the one piece on (r, c), as `generate` lists them.
+template <class Generate>
+std::vector<MovePath> piece_moves(const engine::Ruleset& rules, const Board& board, int r, int c,
+                                  Generate generate) {
+    engine::Search search(rules, board);
+    if (r < 0 || r >= rules.n || c < 0 || c >= rules.n)
+        throw std::out_of_range("square off the board");
+    engine::MoveList list;
+    generate(search.generator(), rules.index(r, c), list);
+    return to_paths(rules, list);
+}
+
 }  // namespace
 
 AI::AI(int depth) : depth(depth), mode(default_record()) {}
 
-RulesRecord AI::rules() const { return mode ? *mode : default_record(); }
+const RulesRecord& AI::rules() const { return mode ? *mode : default_record(); }
 
 int AI::size() const {
     const std::int64_t n = rules().get_int("size", 8);
@@ -66,7 +92,7 @@ std::optional<MovePath> AI::next_move(char color) const {
     engine::MoveList root;
     const auto best = search.best_move(colour_code(color), depth, root);
     if (!best) return std::nullopt;
-    return to_paths(rules, root)[*best];
+    return to_path(rules, root, *best);
 }
 
 char AI::opponent(char color) { return color == 'b' ? 'w' : 'b'; }
@@ -85,20 +111,6 @@ bool AI::in_bounds(int r, int c) const {
 }
 
 std::vector<AI::Step> AI::all_diagonals() { return {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}; }
-
-namespace {
-
-// A man's forward steps, then its backward steps when `backward` holds.
-std::vector<AI::Step> man_steps(char piece, bool backward) {
-    std::vector<AI::Step> steps;
-    if (piece != 'b' && piece != 'w') return steps;
-    const int forward = piece == 'b' ? 1 : -1;
-    steps = {{forward, -1}, {forward, 1}};
-    if (backward) steps.insert(steps.end(), {{-forward, -1}, {-forward, 1}});
-    return steps;
-}
-
-}  // namespace
 
 std::vector<AI::Step> AI::man_move_directions(char piece) const {
     return man_steps(piece, rules_values().men_move_backward);
@@ -131,21 +143,6 @@ std::vector<MovePath> AI::get_legal_moves(const Board& board, char color) const 
     search.generator().legal_moves(colour_code(color), list);
     return to_paths(rules, list);
 }
-
-namespace {
-
-template <class Generate>
-std::vector<MovePath> piece_moves(const engine::Ruleset& rules, const Board& board, int r, int c,
-                                  Generate generate) {
-    engine::Search search(rules, board);
-    if (r < 0 || r >= rules.n || c < 0 || c >= rules.n)
-        throw std::out_of_range("square off the board");
-    engine::MoveList list;
-    generate(search.generator(), rules.index(r, c), list);
-    return to_paths(rules, list);
-}
-
-}  // namespace
 
 std::vector<MovePath> AI::get_simple_moves_for_piece(const Board& board, int r, int c) const {
     return piece_moves(engine::Ruleset(rules_values()), board, r, c,

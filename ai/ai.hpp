@@ -16,7 +16,7 @@ using MovePath = std::vector<Square>;
 
 // Colours and pieces are the board's one-character cells: 'w'/'b' for colours.
 class AI {
-public:
+  public:
     // A direction step: row step, column step, each +1 or -1.
     struct Step {
         int dr = 0;
@@ -34,7 +34,7 @@ public:
     explicit AI(int depth = 5);
 
     // The record in `mode`, or the default record ("english") when it holds none.
-    RulesRecord rules() const;
+    const RulesRecord& rules() const;
     int size() const;
     // The six values of `rules`, each missing key at its default.
     Rules rules_values() const;

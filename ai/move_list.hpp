@@ -15,15 +15,15 @@ struct Taken {
 };
 
 struct MoveEntry {
-    std::uint32_t path;   // first square in MoveList::squares
-    std::uint32_t taken;  // first piece in MoveList::taken
-    std::uint16_t length; // squares of the path; a capture takes length - 1 pieces
+    std::uint32_t path;    // first square in MoveList::squares
+    std::uint32_t taken;   // first piece in MoveList::taken
+    std::uint16_t length;  // squares of the path; a capture takes length - 1 pieces
     std::uint8_t piece_after;
     bool capture;
 };
 
 class MoveList {
-public:
+  public:
     void clear() {
         entries_.clear();
         squares_.clear();
@@ -50,7 +50,7 @@ public:
         taken_.insert(taken_.end(), taken, taken + legs);
     }
 
-private:
+  private:
     std::vector<MoveEntry> entries_;
     std::vector<Sq> squares_;
     std::vector<Taken> taken_;

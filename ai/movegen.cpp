@@ -160,7 +160,8 @@ Generator::PieceScan Generator::scan_piece(Sq from) const {
         }
     }
     const Ruleset::Steps& steps = rules_.move_steps[piece];
-    for (int i = 0; i < steps.count; ++i) scan.simple_moves += cells[from + steps.offset[i]] == empty;
+    for (int i = 0; i < steps.count; ++i)
+        scan.simple_moves += cells[from + steps.offset[i]] == empty;
     return scan;
 }
 
@@ -179,8 +180,7 @@ Mobility Generator::mobility_by_piece() {
         });
     }
     auto count = [&](int side) {
-        return captures[side].total > 0 ? captures[side].result(rules_.max_capture)
-                                        : simple[side];
+        return captures[side].total > 0 ? captures[side].result(rules_.max_capture) : simple[side];
     };
     return {count(0), count(1)};
 }

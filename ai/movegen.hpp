@@ -22,7 +22,7 @@ struct Mobility {
 // Explores capture sequences by changing the position's cells in place and putting them
 // back, so after every call the position is as it was.
 class Generator {
-public:
+  public:
     Generator(const Ruleset& rules, Position& position);
 
     // All legal moves of `colour`: captures only when any exists, filtered to the longest
@@ -33,7 +33,7 @@ public:
     void simple_moves_for_piece(Sq from, MoveList& out);
     Mobility mobility();
 
-private:
+  private:
     struct Collect;
     // Complete capture sequences counted: all of them, and those of the greatest length.
     struct Count {

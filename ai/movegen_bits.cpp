@@ -65,7 +65,8 @@ void Generator::init_bits() {
     for (int b = 0; b < rules_.n * rules_.width; ++b) {
         for (int i = 0; i < 4; ++i) {
             const int d = rules_.diagonal[i];
-            for (int s = b + d; has_bit(board_, s); s += d) rays_[b][i] |= static_cast<Bits>(1) << s;
+            for (int s = b + d; has_bit(board_, s); s += d)
+                rays_[b][i] |= static_cast<Bits>(1) << s;
         }
     }
 }
@@ -75,8 +76,8 @@ Bits Generator::capturers(int side, Bits free, int& flying_moves) const {
     const Bits opponent = bits_of(pos_.pieces[1 - side]);
     const Bits kings = bits_of(pos_.kings[side]);
     const std::uint8_t man = side ? white : black;
-    Bits out = jumpers<N>(bits_of(pos_.pieces[side]) & ~kings, rules_.capture_dirs[man],
-                          opponent, free);
+    Bits out =
+        jumpers<N>(bits_of(pos_.pieces[side]) & ~kings, rules_.capture_dirs[man], opponent, free);
     if (!rules_.flying_kings) return out | jumpers<N>(kings, all_diagonals, opponent, free);
     const Bits occupied = board_ & ~free;
     for_each_bit(kings, [&](int bit) {

@@ -80,12 +80,18 @@ Ruleset::Ruleset(const Rules& rules)
 
 std::uint8_t cell_code(char cell) {
     switch (cell) {
-        case '.': return empty;
-        case 'b': return black;
-        case 'w': return white;
-        case 'B': return black_king;
-        case 'W': return white_king;
-        default: return border;
+        case '.':
+            return empty;
+        case 'b':
+            return black;
+        case 'w':
+            return white;
+        case 'B':
+            return black_king;
+        case 'W':
+            return white_king;
+        default:
+            return border;
     }
 }
 

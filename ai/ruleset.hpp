@@ -114,7 +114,7 @@ struct Position {
 
     static int side_of(std::uint8_t piece) { return (piece & white) ? 1 : 0; }
 
-private:
+  private:
     int first_;
 };
 

@@ -1,8 +1,8 @@
 #include "ai/search.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 
 namespace vorlan::engine {
 
@@ -60,35 +60,6 @@ int Search::evaluate(std::uint8_t colour) {
     return -5 * m.black - all_pieces;
 }
 
-int Search::minimax(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
-                    std::uint8_t turn) {
-    ++nodes_;
-    // At depth 0 the side to move's own list changes nothing: the evaluation lists both.
-    if (depth <= 0) return evaluate(root);
-    MoveList& moves = list_at(ply_);
-    gen_.legal_moves(turn, moves);
-    if (moves.empty()) return evaluate(root);
-
-    const std::uint8_t next = other_colour(turn);
-    ++ply_;
-    int value = maximizing ? -infinity : infinity;
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const Undo undo = make(moves, moves[i]);
-        const int child = minimax(depth - 1, alpha, beta, !maximizing, root, next);
-        unmake(moves, moves[i], undo);
-        if (maximizing) {
-            value = std::max(value, child);
-            alpha = std::max(alpha, value);
-        } else {
-            value = std::min(value, child);
-            beta = std::min(beta, value);
-        }
-        if (beta <= alpha) break;
-    }
-    --ply_;
-    return value;
-}
-
 std::uint32_t Search::key(const MoveList& list, const MoveEntry& move) const {
     const Sq* path = list.path(move);
     return static_cast<std::uint32_t>(path[0]) * rules_.cells() + path[move.length - 1];
@@ -138,20 +109,27 @@ void Search::remember_cut(const MoveList& list, const MoveEntry& move, int depth
     history_[k] += static_cast<std::uint32_t>(depth * depth);
 }
 
-int Search::ordered_search(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
-                           std::uint8_t turn) {
+// Fail-soft alpha-beta; a position whose side to move has no move is scored like any
+// other. Ordered, it tries the moves best-looking first and learns from its cuts.
+template <bool Ordered>
+int Search::alpha_beta(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                       std::uint8_t turn) {
     ++nodes_;
+    // At depth 0 the side to move's own list changes nothing: the evaluation lists both.
     if (depth <= 0) return evaluate(root);
     MoveList& moves = list_at(ply_);
     gen_.legal_moves(turn, moves);
     if (moves.empty()) return evaluate(root);
+
+    const std::vector<std::uint64_t>* order =
+        Ordered ? &order_moves(moves, depth, maximizing, root) : nullptr;
     const std::uint8_t next = other_colour(turn);
     int value = maximizing ? -infinity : infinity;
-    for (const std::uint64_t entry : order_moves(moves, depth, maximizing, root)) {
-        const std::size_t i = 0xFFFFFFFFu - static_cast<std::uint32_t>(entry);
+    for (std::size_t n = 0; n < moves.size(); ++n) {
+        const std::size_t i = Ordered ? 0xFFFFFFFFu - static_cast<std::uint32_t>((*order)[n]) : n;
         const Undo undo = make(moves, moves[i]);
         ++ply_;
-        const int child = ordered_search(depth - 1, alpha, beta, !maximizing, root, next);
+        const int child = alpha_beta<Ordered>(depth - 1, alpha, beta, !maximizing, root, next);
         --ply_;
         unmake(moves, moves[i], undo);
         if (maximizing) {
@@ -162,11 +140,21 @@ int Search::ordered_search(int depth, int alpha, int beta, bool maximizing, std:
             beta = std::min(beta, value);
         }
         if (beta <= alpha) {
-            remember_cut(moves, moves[i], depth);
+            if (Ordered) remember_cut(moves, moves[i], depth);
             break;
         }
     }
     return value;
+}
+
+int Search::minimax(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                    std::uint8_t turn) {
+    return alpha_beta<false>(depth, alpha, beta, maximizing, root, turn);
+}
+
+int Search::ordered_search(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                           std::uint8_t turn) {
+    return alpha_beta<true>(depth, alpha, beta, maximizing, root, turn);
 }
 
 std::optional<std::size_t> Search::best_move(std::uint8_t colour, int depth, MoveList& root) {
@@ -176,8 +164,8 @@ std::optional<std::size_t> Search::best_move(std::uint8_t colour, int depth, Mov
     std::size_t best = 0;
     for (std::size_t i = 0; i < root.size(); ++i) {
         const Undo undo = make(root, root[i]);
-        const int score = ordered_search(depth - 1, -infinity, infinity, false, colour,
-                                         other_colour(colour));
+        const int score =
+            ordered_search(depth - 1, -infinity, infinity, false, colour, other_colour(colour));
         unmake(root, root[i], undo);
         if (score > best_score) {
             best_score = score;

@@ -2,12 +2,12 @@
 // unmake and always put back.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <deque>
-#include <vector>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "ai/movegen.hpp"
 #include "ai/ruleset.hpp"
@@ -18,15 +18,13 @@ namespace vorlan::engine {
 inline constexpr int infinity = std::numeric_limits<int>::max();
 
 class Search {
-public:
+  public:
     // Throws std::invalid_argument for a board that does not fit the rules.
     Search(const Ruleset& rules, const Board& board);
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
 
     Generator& generator() { return gen_; }
-    const Ruleset& rules() const { return rules_; }
-    const Position& position() const { return pos_; }
 
     // Score for `colour` (black or white): 5 per legal move path more than the opponent,
     // plus the material, advancement and centre of own pieces minus the opponent's.
@@ -50,20 +48,23 @@ public:
     // Number of move paths `depth` plies deep, colours alternating.
     std::uint64_t perft(std::uint8_t colour, int depth);
 
-    // Positions that minimax was called on since construction.
+    // Positions searched since construction, by minimax and ordered_search.
     std::uint64_t nodes() const { return nodes_; }
 
-private:
+  private:
     struct Undo {
         std::uint8_t piece;
         int material;
     };
+    template <bool Ordered>
+    int alpha_beta(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                   std::uint8_t turn);
     Undo make(const MoveList& list, const MoveEntry& move);
     void unmake(const MoveList& list, const MoveEntry& move, const Undo& undo);
     MoveList& list_at(int ply);
     std::uint32_t key(const MoveList& list, const MoveEntry& move) const;
-    const std::vector<std::uint64_t>& order_moves(const MoveList& list, int depth,
-                                                  bool maximizing, std::uint8_t root);
+    const std::vector<std::uint64_t>& order_moves(const MoveList& list, int depth, bool maximizing,
+                                                  std::uint8_t root);
     void remember_cut(const MoveList& list, const MoveEntry& move, int depth);
 
     const Ruleset& rules_;

@@ -8,7 +8,7 @@
 namespace vorlan {
 
 class TurnClock {
-public:
+  public:
     using TimePoint = std::chrono::steady_clock::time_point;
     using Seconds = std::chrono::duration<double>;
 
@@ -19,7 +19,7 @@ public:
 };
 
 class SteadyTurnClock final : public TurnClock {
-public:
+  public:
     TimePoint now() override;
     void sleep_for(Seconds duration, std::stop_token stop) override;
 };

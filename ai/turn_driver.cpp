@@ -15,13 +15,12 @@ using namespace std::chrono_literals;
 struct TurnStopped {};
 
 class TurnDriver {
-public:
-    TurnDriver(const ComputerTurn& turn, std::stop_token stop)
-        : t_(turn), stop_(std::move(stop)) {}
+  public:
+    TurnDriver(const ComputerTurn& turn, std::stop_token stop) : t_(turn), stop_(std::move(stop)) {}
 
     void run();
 
-private:
+  private:
     // Runs one effect unless a stop was requested. The gate is also taken by the stop
     // callback, so a stop request returns only after an effect under way has ended, and no
     // effect starts after it. Recursive: an effect may itself ask the turn to stop.
@@ -47,10 +46,6 @@ private:
             }
         });
     }
-    void record(const std::string& sentence) {
-        act([&] { t_.state.append_move(sentence); });
-        act([&] { t_.state.append_lastmove(sentence); });
-    }
     void wait(TurnClock::Seconds duration) {
         t_.clock.sleep_for(duration, stop_);
         if (stop_.stop_requested()) throw TurnStopped{};
@@ -71,8 +66,8 @@ private:
     const ComputerTurn& t_;
     std::stop_token stop_;
     std::recursive_mutex gate_;
-    std::stop_callback<std::function<void()>> on_stop_{
-        stop_, [this] { std::lock_guard lock(gate_); }};
+    std::stop_callback<std::function<void()>> on_stop_{stop_,
+                                                       [this] { std::lock_guard lock(gate_); }};
     int size_ = 8;
     bool flying_kings_ = false;
     int computer_score_ = 0;  // index of the computer's colour in `scores`
@@ -127,14 +122,15 @@ bool TurnDriver::replay(const MovePath& path) {
 }
 
 void TurnDriver::replay_leg(Square from, Square to, char piece) {
-    const Leg leg = analyze_leg(t_.state.board(), from.row, from.col, to.row, to.col,
-                                flying_kings_);
+    const Leg leg =
+        analyze_leg(t_.state.board(), from.row, from.col, to.row, to.col, flying_kings_);
     if (leg.kind == LegKind::capture) {
         const std::string captured = piece_name(leg.captured_piece);
         const std::string sentence = "Opponent captures " + captured + " at " +
                                      name({leg.capture_row, leg.capture_col}) + " by moving " +
                                      name(from) + " to " + name(to) + ".";
-        record(sentence);
+        act([&] { t_.state.append_move(sentence); });
+        act([&] { t_.state.append_lastmove(sentence); });
         act([&] { t_.state.add_score(computer_score_, captured == "king" ? 2 : 1); });
         say(sentence);
         play("capture2.ogg");
@@ -143,8 +139,8 @@ void TurnDriver::replay_leg(Square from, Square to, char piece) {
         act([&] { t_.state.set_cell(leg.capture_row, leg.capture_col, empty_cell); });
         return;
     }
-    const std::string sentence = "Opponent moves " + piece_name(piece) + " from " + name(from) +
-                                 " to " + name(to) + ".";
+    const std::string sentence =
+        "Opponent moves " + piece_name(piece) + " from " + name(from) + " to " + name(to) + ".";
     say(sentence);
     act([&] { t_.state.append_lastmove(sentence); });
     act([&] { t_.state.append_move(sentence); });

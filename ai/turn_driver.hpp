@@ -21,7 +21,8 @@ struct ComputerTurn {
     // Queues onto the GUI thread: destroy the current screen, then show the main menu.
     std::function<void()> leave_board;
     TurnClock& clock;
-    UniformSeconds uniform_seconds;
+    // The pause after a promotion, drawn from [2, 4] seconds.
+    UniformSeconds uniform_seconds = random_seconds();
 };
 
 // Plays the computer's whole turn and returns at its end, at the end of the game, at a

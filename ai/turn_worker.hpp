@@ -13,7 +13,7 @@ namespace vorlan {
 
 // Used from one thread (the GUI thread).
 class ComputerTurnWorker {
-public:
+  public:
     ComputerTurnWorker() = default;
     ComputerTurnWorker(const ComputerTurnWorker&) = delete;
     ComputerTurnWorker& operator=(const ComputerTurnWorker&) = delete;
@@ -33,7 +33,7 @@ public:
     void stop_and_join();
     bool running() const;
 
-private:
+  private:
     std::atomic<bool> finished_{true};
     std::jthread thread_;
 };

@@ -25,42 +25,66 @@ struct BenchPosition {
 std::vector<BenchPosition> bench_positions() {
     std::vector<BenchPosition> all;
     for (const auto& v : testing::variants())
-        all.push_back({std::string(v.name) + "/opening", v.name, testing::start_board(v.rules.size), 'w'});
-    all.insert(all.end(), {
-        {"english/kings", "english",
-         {"...b....", "......w.", ".......b", "..W.b...", ".....b..", "........", ".b.B....",
-          "....B.B."}, 'b'},
-        {"spanish/kings", "spanish",
-         {".b...b..", "........", "...b...b", "W.......", "...B....", "w.....w.", "........",
-          "..w.w.w."}, 'w'},
-        {"italian/kings", "italian",
-         {".b.W....", "........", "...b.b.b", "b.......", "........", "w.B.B...", ".......b",
-          "........"}, 'b'},
-        {"russian/king-capture", "russian",
-         {".b...b.W", "b.......", "...b....", "..b.....", ".....w.b", "w.......", "...w...w",
-          "w.w...w."}, 'w'},
-        {"russian/three-kings", "russian",
-         {"........", "........", "........", "........", "...W.B..", "........", "........",
-          "....B..."}, 'b'},
-        {"brazilian/king-capture", "brazilian",
-         {".b...b.b", "b.......", "...b....", "W.....b.", "........", "..w.....", ".w.w...w",
-          "w.w.w.w."}, 'w'},
-        {"international/middlegame", "international",
-         {".b.b.b.b.b", "b.......b.", "...b.b...b", "b.b.......", "..........", "......b...",
-          "...w.....w", "w.......w.", ".w.w...w..", "w.w.w.w.w."}, 'b'},
-        {"international/kings", "international",
-         {".b.b.b.b.b", "..........", ".b.b.b.b.b", "b.........", "...b.B...w", "..........",
-          ".....w...w", "......w...", "...w......", ".........."}, 'b'},
-        {"international/king-capture", "international",
-         {".....b.b.b", "b.W.b.....", ".....b.b.b", "b.b...b...", "..........", "..........",
-          ".......w.w", "w.w...w...", ".......w.w", "w.w.w.w.w."}, 'w'},
-        {"international/late-middlegame", "international",
-         {".b.b.b.b.b", "b.........", "...b.b.b.b", "b.........", "...b.....w", "..........",
-          ".........w", "....w.....", "...w.w...B", ".........."}, 'b'},
-        {"international/endgame", "international",
-         {".b........", "..........", ".B........", "..........", ".....W.b..", "b.........",
-          "..........", "w.w.w.....", "..........", "..w.w....."}, 'b'},
-    });
+        all.push_back(
+            {std::string(v.name) + "/opening", v.name, testing::start_board(v.rules.size), 'w'});
+    all.insert(all.end(),
+               {
+                   {"english/kings",
+                    "english",
+                    {"...b....", "......w.", ".......b", "..W.b...", ".....b..", "........",
+                     ".b.B....", "....B.B."},
+                    'b'},
+                   {"spanish/kings",
+                    "spanish",
+                    {".b...b..", "........", "...b...b", "W.......", "...B....", "w.....w.",
+                     "........", "..w.w.w."},
+                    'w'},
+                   {"italian/kings",
+                    "italian",
+                    {".b.W....", "........", "...b.b.b", "b.......", "........", "w.B.B...",
+                     ".......b", "........"},
+                    'b'},
+                   {"russian/king-capture",
+                    "russian",
+                    {".b...b.W", "b.......", "...b....", "..b.....", ".....w.b", "w.......",
+                     "...w...w", "w.w...w."},
+                    'w'},
+                   {"russian/three-kings",
+                    "russian",
+                    {"........", "........", "........", "........", "...W.B..", "........",
+                     "........", "....B..."},
+                    'b'},
+                   {"brazilian/king-capture",
+                    "brazilian",
+                    {".b...b.b", "b.......", "...b....", "W.....b.", "........", "..w.....",
+                     ".w.w...w", "w.w.w.w."},
+                    'w'},
+                   {"international/middlegame",
+                    "international",
+                    {".b.b.b.b.b", "b.......b.", "...b.b...b", "b.b.......", "..........",
+                     "......b...", "...w.....w", "w.......w.", ".w.w...w..", "w.w.w.w.w."},
+                    'b'},
+                   {"international/kings",
+                    "international",
+                    {".b.b.b.b.b", "..........", ".b.b.b.b.b", "b.........", "...b.B...w",
+                     "..........", ".....w...w", "......w...", "...w......", ".........."},
+                    'b'},
+                   {"international/king-capture",
+                    "international",
+                    {".....b.b.b", "b.W.b.....", ".....b.b.b", "b.b...b...", "..........",
+                     "..........", ".......w.w", "w.w...w...", ".......w.w", "w.w.w.w.w."},
+                    'w'},
+                   {"international/late-middlegame",
+                    "international",
+                    {".b.b.b.b.b", "b.........", "...b.b.b.b", "b.........", "...b.....w",
+                     "..........", ".........w", "....w.....", "...w.w...B", ".........."},
+                    'b'},
+                   {"international/endgame",
+                    "international",
+                    {".b........", "..........", ".B........", "..........", ".....W.b..",
+                     "b.........", "..........", "w.w.w.....", "..........", "..w.w....."},
+                    'b'},
+               });
     return all;
 }
 
@@ -88,7 +112,8 @@ void get_legal_moves(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < positions.size(); ++i)
             for (char color : {'w', 'b'})
-                moves += static_cast<std::int64_t>(ais[i].get_legal_moves(positions[i].board, color).size());
+                moves += static_cast<std::int64_t>(
+                    ais[i].get_legal_moves(positions[i].board, color).size());
     }
     state.SetItemsProcessed(moves);
     state.counters["calls/s"] = benchmark::Counter(static_cast<double>(2 * positions.size()),

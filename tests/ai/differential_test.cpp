@@ -28,11 +28,11 @@ std::vector<Config> configs() {
     out.push_back({"10, flying",
                    RulesRecord({{"size", std::int64_t{10}}, {"flying_kings", true}}),
                    {10, false, false, true, false, true}});
-    out.push_back({"backward moves, longest, going on",
-                   RulesRecord({{"max_capture", true},
-                                {"men_move_backward", true},
-                                {"promotion_ends", false}}),
-                   {8, true, false, false, true, false}});
+    out.push_back(
+        {"backward moves, longest, going on",
+         RulesRecord(
+             {{"max_capture", true}, {"men_move_backward", true}, {"promotion_ends", false}}),
+         {8, true, false, false, true, false}});
     out.push_back({"10, backward captures, longest, going on, short kings",
                    RulesRecord({{"size", std::int64_t{10}},
                                 {"men_capture_backward", true},
@@ -77,14 +77,15 @@ Board random_game(std::mt19937& rng, const reference::ReferenceAI& ref, int n) {
     for (int i = 0; i < plies; ++i) {
         const auto moves = ref.legal_moves(b, color);
         if (moves.empty()) break;
-        b = ref.apply(b, moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)]);
+        b = ref.apply(b,
+                      moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)]);
         color = AI::opponent(color);
     }
     return b;
 }
 
-void compare(const AI& ai, const reference::ReferenceAI& ref, const Board& b,
-             std::mt19937& rng, bool search) {
+void compare(const AI& ai, const reference::ReferenceAI& ref, const Board& b, std::mt19937& rng,
+             bool search) {
     const int n = static_cast<int>(b.size());
     for (char color : {'w', 'b'}) {
         const auto moves = ref.legal_moves(b, color);
@@ -148,11 +149,12 @@ TEST(Differential, OrderedSearchScoresEveryRootMoveExactly) {
                 const Board after = ai.apply_move(b, m);
                 engine::Search ordered(rules, after);
                 const char opp = AI::opponent(color);
-                ASSERT_EQ(ordered.ordered_search(depth - 1, -engine::infinity, engine::infinity,
-                                                 false, color == 'w' ? engine::white : engine::black,
-                                                 opp == 'w' ? engine::white : engine::black),
-                          ai.minimax(after, depth - 1, -engine::infinity, engine::infinity, false,
-                                     color, opp));
+                ASSERT_EQ(
+                    ordered.ordered_search(depth - 1, -engine::infinity, engine::infinity, false,
+                                           color == 'w' ? engine::white : engine::black,
+                                           opp == 'w' ? engine::white : engine::black),
+                    ai.minimax(after, depth - 1, -engine::infinity, engine::infinity, false, color,
+                               opp));
             }
         }
     }

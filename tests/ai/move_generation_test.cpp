@@ -42,23 +42,21 @@ TEST(MoveGeneration, CaptureIsCompulsoryForTheWholeSide) {
     const Board b = board_with(8, {{2, 3, 'b'}, {3, 4, 'w'}, {0, 1, 'b'}, {1, 6, 'b'}});
     for (const auto& v : testing::variants()) {
         if (v.rules.size != 8) continue;
-        EXPECT_EQ(ai_for(v.name).get_legal_moves(b, 'b'), Paths{path({{2, 3}, {4, 5}})})
-            << v.name;
+        EXPECT_EQ(ai_for(v.name).get_legal_moves(b, 'b'), Paths{path({{2, 3}, {4, 5}})}) << v.name;
     }
 }
 
 TEST(MoveGeneration, CapturesDepthFirstAndTheMaximumCaptureFilter) {
     // A non-flying king with three first legs: up-left ends at once, up-right goes on.
-    const Board king = board_with(8, {{3, 2, 'B'}, {2, 1, 'w'}, {2, 3, 'w'}, {2, 5, 'w'},
-                                      {4, 3, 'w'}});
-    const Paths all{path({{3, 2}, {1, 0}}), path({{3, 2}, {1, 4}, {3, 6}}),
-                    path({{3, 2}, {5, 4}})};
+    const Board king =
+        board_with(8, {{3, 2, 'B'}, {2, 1, 'w'}, {2, 3, 'w'}, {2, 5, 'w'}, {4, 3, 'w'}});
+    const Paths all{path({{3, 2}, {1, 0}}), path({{3, 2}, {1, 4}, {3, 6}}), path({{3, 2}, {5, 4}})};
     EXPECT_EQ(ai_for("english").get_legal_moves(king, 'b'), all);
     EXPECT_EQ(ai_for("italian").get_legal_moves(king, 'b'), Paths{all[1]});
 
     // Two men: the first in scan order takes one piece, the second two.
-    const Board men = board_with(8, {{1, 0, 'b'}, {2, 1, 'w'}, {1, 4, 'b'}, {2, 5, 'w'},
-                                     {4, 5, 'w'}});
+    const Board men =
+        board_with(8, {{1, 0, 'b'}, {2, 1, 'w'}, {1, 4, 'b'}, {2, 5, 'w'}, {4, 5, 'w'}});
     const Paths both{path({{1, 0}, {3, 2}}), path({{1, 4}, {3, 6}, {5, 4}})};
     EXPECT_EQ(ai_for("english").get_legal_moves(men, 'b'), both);
     EXPECT_EQ(ai_for("italian").get_legal_moves(men, 'b'), Paths{both[1]});
@@ -79,8 +77,8 @@ TEST(MoveGeneration, CrowningInTheMiddleOfAChain) {
     };
     for (const Case& c : cases) {
         AI ai;
-        ai.mode = RulesRecord(
-            {{"promotion_ends", c.promotion_ends}, {"flying_kings", c.flying_kings}});
+        ai.mode =
+            RulesRecord({{"promotion_ends", c.promotion_ends}, {"flying_kings", c.flying_kings}});
         EXPECT_EQ(ai.get_legal_moves(b, 'b'), c.expected)
             << c.promotion_ends << " " << c.flying_kings;
     }
@@ -118,13 +116,14 @@ TEST(MoveGeneration, FlyingKingRays) {
          {path({{7, 0}, {4, 3}, {2, 5}}), path({{7, 0}, {4, 3}, {1, 6}}),
           path({{7, 0}, {4, 3}, {0, 7}})}},
         {"own piece first", board_with(8, {{7, 0, 'B'}, {6, 1, 'b'}, {5, 2, 'w'}}), {}},
-        {"own piece directly beyond", board_with(8, {{7, 0, 'B'}, {5, 2, 'w'}, {4, 3, 'b'}}),
-         {}},
-        {"king beyond the gap", board_with(8, {{7, 0, 'B'}, {4, 3, 'W'}}),
+        {"own piece directly beyond", board_with(8, {{7, 0, 'B'}, {5, 2, 'w'}, {4, 3, 'b'}}), {}},
+        {"king beyond the gap",
+         board_with(8, {{7, 0, 'B'}, {4, 3, 'W'}}),
          {path({{7, 0}, {3, 4}}), path({{7, 0}, {2, 5}}), path({{7, 0}, {1, 6}}),
           path({{7, 0}, {0, 7}})}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ai.get_captures_for_piece(c.board, 7, 0), c.captures) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(ai.get_captures_for_piece(c.board, 7, 0), c.captures) << c.what;
 }
 
 TEST(MoveGeneration, MenCaptureBackwardOnlyWhenAllowed) {
@@ -140,9 +139,8 @@ TEST(MoveGeneration, MenMoveBackwardOnlyWhenAllowed) {
     AI ai;
     ai.mode = RulesRecord({{"men_move_backward", true}});
     const Board b = board_with(8, {{4, 3, 'w'}});
-    EXPECT_EQ(ai.get_legal_moves(b, 'w'),
-              (Paths{path({{4, 3}, {3, 2}}), path({{4, 3}, {3, 4}}), path({{4, 3}, {5, 2}}),
-                     path({{4, 3}, {5, 4}})}));
+    EXPECT_EQ(ai.get_legal_moves(b, 'w'), (Paths{path({{4, 3}, {3, 2}}), path({{4, 3}, {3, 4}}),
+                                                 path({{4, 3}, {5, 2}}), path({{4, 3}, {5, 4}})}));
 }
 
 TEST(MoveGeneration, NothingToMove) {

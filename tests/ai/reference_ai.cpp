@@ -89,7 +89,8 @@ std::vector<MovePath> ReferenceAI::simple_moves(const Board& board, int r, int c
         }
         return out;
     }
-    std::vector<Step> dirs = is_king(piece) ? diagonals : man_steps(piece, rules_.men_move_backward);
+    std::vector<Step> dirs =
+        is_king(piece) ? diagonals : man_steps(piece, rules_.men_move_backward);
     for (auto [dr, dc] : dirs) {
         int nr = r + dr, nc = c + dc;
         if (in_bounds(nr, nc) && board[nr][nc] == '.') out.push_back({{r, c}, {nr, nc}});
@@ -205,7 +206,8 @@ int ReferenceAI::minimax(const Board& board, int depth, int alpha, int beta, boo
     if (maximizing) {
         int value = INT_MIN;
         for (auto& m : moves) {
-            value = std::max(value, minimax(apply(board, m), depth - 1, alpha, beta, false, root, next));
+            value = std::max(value,
+                             minimax(apply(board, m), depth - 1, alpha, beta, false, root, next));
             alpha = std::max(alpha, value);
             if (beta <= alpha) break;
         }

@@ -12,7 +12,7 @@
 namespace vorlan::reference {
 
 class ReferenceAI {
-public:
+  public:
     explicit ReferenceAI(Rules rules) : rules_(rules) {}
 
     std::vector<MovePath> legal_moves(const Board& board, char color) const;
@@ -20,14 +20,16 @@ public:
     std::vector<MovePath> captures(const Board& board, int r, int c) const;
     Board apply(const Board& board, const MovePath& move) const;
     int evaluate(const Board& board, char color) const;
-    int minimax(const Board& board, int depth, int alpha, int beta, bool maximizing,
-                char root, char turn) const;
+    int minimax(const Board& board, int depth, int alpha, int beta, bool maximizing, char root,
+                char turn) const;
     std::optional<MovePath> next_move(const Board& board, char color, int depth) const;
 
-private:
+  private:
     void dfs(const Board& board, const MovePath& path, int r, int c, char piece, char color,
              std::vector<MovePath>& results) const;
-    bool in_bounds(int r, int c) const { return r >= 0 && r < rules_.size && c >= 0 && c < rules_.size; }
+    bool in_bounds(int r, int c) const {
+        return r >= 0 && r < rules_.size && c >= 0 && c < rules_.size;
+    }
 
     Rules rules_;
 };

@@ -62,8 +62,7 @@ TEST(ApplyMove, RemovesWhatEachLegJumpsAndCrowns) {
 
     // Crowned on row 7 by the first leg, the piece ends as a king on row 4.
     const Board chain = board_with(8, {{5, 2, 'b'}, {6, 3, 'w'}, {5, 6, 'w'}});
-    EXPECT_EQ(ai.apply_move(chain, path({{5, 2}, {7, 4}, {4, 7}})),
-              board_with(8, {{4, 7, 'B'}}));
+    EXPECT_EQ(ai.apply_move(chain, path({{5, 2}, {7, 4}, {4, 7}})), board_with(8, {{4, 7, 'B'}}));
     const Board no_crown = board_with(8, {{2, 1, 'b'}, {3, 2, 'w'}, {5, 4, 'w'}});
     EXPECT_EQ(ai.apply_move(no_crown, path({{2, 1}, {4, 3}, {6, 5}})),
               board_with(8, {{6, 5, 'b'}}));
@@ -106,8 +105,8 @@ TEST(NextMove, DepthOneTakesTheBestEvaluation) {
     AI ai = ai_for("english", 1);
     ai.board = board_with(8, {{1, 2, 'b'}});
     EXPECT_EQ(ai.next_move('b'), path({{1, 2}, {2, 3}}));
-    EXPECT_EQ(ai.minimax(ai.apply_move(*ai.board, path({{1, 2}, {2, 3}})), 0, INT_MIN + 1,
-                         INT_MAX, false, 'b', 'w'),
+    EXPECT_EQ(ai.minimax(ai.apply_move(*ai.board, path({{1, 2}, {2, 3}})), 0, INT_MIN + 1, INT_MAX,
+                         false, 'b', 'w'),
               ai.evaluate(board_with(8, {{2, 3, 'b'}}), 'b'));
 }
 

@@ -18,7 +18,7 @@ using Sentences = std::vector<std::string>;
 const std::string your_turn = "speak:It is your turn.";
 
 class TurnDriverTest : public ::testing::Test {
-protected:
+  protected:
     // The computer to move; `lastmove` and `movement` hold leftovers the turn must replace.
     void new_game(const char* variant, Board board, bool player_white) {
         state.set_gamemode(testing::record_of(testing::rules_of(variant)));
@@ -90,12 +90,18 @@ TEST_F(TurnDriverTest, CaptureScoresForTheComputerColour) {
         Scores scores;
     };
     const Case cases[] = {
-        {true, board_with(8, {{2, 3, 'b'}, {3, 4, 'w'}, {7, 0, 'w'}}),
-         "Opponent captures soldier at E5 by moving D6 to F4.", {1, 0}},
-        {true, board_with(8, {{2, 3, 'b'}, {3, 4, 'W'}, {7, 0, 'w'}}),
-         "Opponent captures king at E5 by moving D6 to F4.", {2, 0}},
-        {false, board_with(8, {{5, 4, 'w'}, {4, 3, 'b'}, {0, 7, 'b'}}),
-         "Opponent captures soldier at D4 by moving E3 to C5.", {0, 1}},
+        {true,
+         board_with(8, {{2, 3, 'b'}, {3, 4, 'w'}, {7, 0, 'w'}}),
+         "Opponent captures soldier at E5 by moving D6 to F4.",
+         {1, 0}},
+        {true,
+         board_with(8, {{2, 3, 'b'}, {3, 4, 'W'}, {7, 0, 'w'}}),
+         "Opponent captures king at E5 by moving D6 to F4.",
+         {2, 0}},
+        {false,
+         board_with(8, {{5, 4, 'w'}, {4, 3, 'b'}, {0, 7, 'b'}}),
+         "Opponent captures soldier at D4 by moving E3 to C5.",
+         {0, 1}},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -117,9 +123,9 @@ TEST_F(TurnDriverTest, CaptureChainIsReplayedLegByLeg) {
     const Sentences sentences{"Opponent captures soldier at C7 by moving B8 to D6.",
                               "Opponent captures soldier at E5 by moving D6 to F4.",
                               "Opponent captures soldier at G3 by moving F4 to H2."};
-    EXPECT_EQ(log, (Log{slept(2), "speak:" + sentences[0], "play:capture2.ogg",
-                        "speak:" + sentences[1], "play:capture2.ogg", "speak:" + sentences[2],
-                        "play:capture2.ogg", your_turn}));
+    EXPECT_EQ(log,
+              (Log{slept(2), "speak:" + sentences[0], "play:capture2.ogg", "speak:" + sentences[1],
+                   "play:capture2.ogg", "speak:" + sentences[2], "play:capture2.ogg", your_turn}));
     EXPECT_EQ(moves_added(), sentences);
     EXPECT_EQ(state.lastmove(), sentences);
     EXPECT_EQ(state.scores(), (Scores{3, 0}));
@@ -129,10 +135,9 @@ TEST_F(TurnDriverTest, CaptureChainIsReplayedLegByLeg) {
 TEST_F(TurnDriverTest, PromotionIsAnnouncedAndFollowedByARandomPause) {
     new_game("english", board_with(8, {{6, 1, 'b'}, {7, 2, 'w'}}), true);
     run();
-    const Sentences sentences{"Opponent moves soldier from B2 to A1.",
-                              "Opponent promotes at A1."};
-    EXPECT_EQ(log, (Log{slept(2), "speak:" + sentences[0], "play:tap.ogg",
-                        "speak:" + sentences[1], slept(3.25), your_turn}));
+    const Sentences sentences{"Opponent moves soldier from B2 to A1.", "Opponent promotes at A1."};
+    EXPECT_EQ(log, (Log{slept(2), "speak:" + sentences[0], "play:tap.ogg", "speak:" + sentences[1],
+                        slept(3.25), your_turn}));
     EXPECT_EQ(draws, (std::vector<std::pair<double, double>>{{2.0, 4.0}}));
     EXPECT_EQ(state.lastmove(), sentences);
     EXPECT_EQ(moves_added(), sentences);
@@ -150,17 +155,17 @@ TEST_F(TurnDriverTest, ManCrownedMidChainGoesOnAsAFlyingKing) {
     const Sentences sentences{"Opponent captures soldier at D2 by moving C3 to E1.",
                               "Opponent promotes at E1.",
                               "Opponent captures soldier at G3 by moving E1 to H4."};
-    EXPECT_EQ(log, (Log{slept(2), "speak:" + sentences[0], "play:capture2.ogg",
-                        "speak:" + sentences[1], slept(3.25), "speak:" + sentences[2],
-                        "play:capture2.ogg", your_turn}));
+    EXPECT_EQ(log,
+              (Log{slept(2), "speak:" + sentences[0], "play:capture2.ogg", "speak:" + sentences[1],
+                   slept(3.25), "speak:" + sentences[2], "play:capture2.ogg", your_turn}));
     EXPECT_EQ(state.lastmove(), sentences);
     EXPECT_EQ(state.scores(), (Scores{2, 0}));
     EXPECT_EQ(state.board(), board_with(8, {{4, 7, 'B'}, {7, 0, 'w'}}));
 }
 
 TEST_F(TurnDriverTest, FlyingKingCaptureFromAfarNamesTheTakenPiece) {
-    new_game("international",
-             board_with(10, {{1, 0, 'B'}, {5, 4, 'w'}, {7, 6, 'b'}, {9, 0, 'w'}}), true);
+    new_game("international", board_with(10, {{1, 0, 'B'}, {5, 4, 'w'}, {7, 6, 'b'}, {9, 0, 'w'}}),
+             true);
     run();
     const std::string sentence = "Opponent captures soldier at E5 by moving A9 to F4.";
     EXPECT_EQ(log, (Log{slept(2), "speak:" + sentence, "play:capture2.ogg", your_turn}));
@@ -171,8 +176,7 @@ TEST_F(TurnDriverTest, ComputerWithoutAMoveLosesTheGame) {
     for (bool connected : {true, false}) {
         log.clear();
         new_game("english", board_with(8, {{7, 0, 'w'}}), true);
-        state.set_socket(connected ? std::make_shared<testing::RecordingConnection>(log)
-                                   : nullptr);
+        state.set_socket(connected ? std::make_shared<testing::RecordingConnection>(log) : nullptr);
         run();
         Log expected{slept(2), "speak:Opponent has no legal moves. You win.", "play:win.ogg"};
         if (connected) {
@@ -221,8 +225,8 @@ TEST_F(TurnDriverTest, GuardsStopTheTurnWithTheComputerHoldingIt) {
 }
 
 TEST_F(TurnDriverTest, ShortSearchIsFollowedByTwoSeconds) {
-    const std::pair<double, bool> cases[] = {{0.0, true}, {1.0, true}, {2.999, true},
-                                             {3.0, false}, {4.0, false}};
+    const std::pair<double, bool> cases[] = {
+        {0.0, true}, {1.0, true}, {2.999, true}, {3.0, false}, {4.0, false}};
     for (auto [search_seconds, waits] : cases) {
         log.clear();
         new_game("english", one_simple_move(), true);

@@ -45,7 +45,7 @@ struct HourLongWaits : TurnClock {
 };
 
 class TurnWorkerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         state.set_gamemode(testing::record_of(testing::rules_of("english")));
         state.set_board(board);
@@ -54,8 +54,9 @@ protected:
         state.set_move_stack({});
     }
     ComputerTurn turn(TurnClock& clock) {
-        return {state, ai, voice, [this] { log.push_back("leave_board"); }, clock,
-                [](double low, double) { return low; }};
+        return {state, ai,
+                voice, [this] { log.push_back("leave_board"); },
+                clock, [](double low, double) { return low; }};
     }
 
     const Board board = testing::board_with(8, {{2, 1, 'b'}, {3, 2, 'w'}, {4, 3, 'w'}});

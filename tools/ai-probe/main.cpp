@@ -8,10 +8,9 @@
 //       "perft": P}, or {"error": "..."} for a line that cannot be read.
 #include <chrono>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "ai/ai.hpp"
 
@@ -20,7 +19,7 @@ namespace {
 using nlohmann::ordered_json;
 using vorlan::AI;
 
-constexpr const char* rule_keys[] = {"size",        "men_move_backward", "men_capture_backward",
+constexpr const char* rule_keys[] = {"size",         "men_move_backward", "men_capture_backward",
                                      "flying_kings", "max_capture",       "promotion_ends"};
 
 bool is_rule_key(const std::string& key) {
@@ -41,7 +40,8 @@ vorlan::GameMode read_rules(const ordered_json& rules) {
         else if (value.is_number_integer())
             record.set(key, value.get<std::int64_t>());
         else
-            throw std::invalid_argument("rules value of \"" + key + "\" is neither a boolean nor an integer");
+            throw std::invalid_argument("rules value of \"" + key +
+                                        "\" is neither a boolean nor an integer");
     }
     return record;
 }
@@ -70,7 +70,8 @@ char read_color(const ordered_json& color) {
 int read_count(const ordered_json& input, const char* key, int fallback) {
     if (!input.contains(key)) return fallback;
     const ordered_json& value = input[key];
-    if (!value.is_number_integer()) throw std::invalid_argument(std::string(key) + " is not an integer");
+    if (!value.is_number_integer())
+        throw std::invalid_argument(std::string(key) + " is not an integer");
     return value.get<int>();
 }
 
