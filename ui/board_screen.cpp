@@ -50,6 +50,7 @@ void Mywin::board(bool loaded) {
     showpanel(panel);
     bindkeys();
     if (!loaded) announce_new_game();
+    new_computer_opponent();
     start_computer_turn_if_due();
 }
 
