@@ -31,6 +31,7 @@ fixture::ChildProcess start_game(const std::filesystem::path& folder,
 GameProcess::GameProcess(const GameOptions& options)
     : folder_("vorlan-e2e"),
       speech_(),
+      started_(std::chrono::steady_clock::now()),
       game_(start_game(prepare_folder(folder_, options.with_pack), speech_, options.audio_driver)) {}
 
 GameProcess::~GameProcess() {

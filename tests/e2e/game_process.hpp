@@ -34,6 +34,8 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     pid_t pid() const { return game_.pid(); }
+    // The moment just before the game's process was started.
+    std::chrono::steady_clock::time_point started_at() const { return started_; }
     std::vector<TopWindow> windows() const { return visible_windows(pid()); }
     std::optional<TopWindow> wait_for_window(const std::string& title,
                                              std::chrono::milliseconds timeout = 10s) const;
@@ -52,6 +54,7 @@ public:
 private:
     fixture::TempDir folder_;
     fixture::SpeechServer speech_;
+    std::chrono::steady_clock::time_point started_;
     fixture::ChildProcess game_;
 };
 

@@ -1,46 +1,17 @@
 // A whole offline game as a player who only listens plays it, on the built game.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/game_process.hpp"
-#include "tests/support/speech/poll.hpp"
+#include "tests/e2e/game_steps.hpp"
 
 namespace vorlan::e2e {
 namespace {
 
 using Spoken = std::vector<std::string>;
 
-// Main menu, "Offline Game.", white, "english", the start message: the game is on once the
-// start square has been spoken.
-void start_english_as_white(GameProcess& game) {
-    const auto frame = game.wait_for_window("Vorlan. By Brellisk.");
-    ASSERT_TRUE(frame);
-    ASSERT_EQ(game.windows().size(), 1u);
-    press_keys({"Return"});  // Offline Game.
-    ASSERT_TRUE(fixture::eventually([&] { return game.windows().size() == 2; }));
-    const TopWindow colour = game.windows().back();
-    press_keys({"Down", "Return"});  // white
-    ASSERT_TRUE(fixture::eventually([&] {
-        const auto shown = game.windows();
-        return shown.size() == 2 && shown.back() != colour;
-    }));
-    press_keys({"Return"});  // english
-    ASSERT_TRUE(game.wait_for_window("Game info:"));
-    press_keys({"Return"});
-    EXPECT_EQ(game.wait_for_spoken(1), Spoken{"White soldier"});
-}
-
-// Presses `keys` and returns what they made the game say, once `count` texts came.
-Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t count) {
-    const std::size_t before = game.spoken().size();
-    press_keys(keys);
-    const Spoken all = game.wait_for_spoken(before + count);
-    return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
-}
-
 // The computer plays the first of its best moves, so its replies are always the same.
 TEST(OfflineGame, PlayedFromTheKeyboard) {
     GameProcess game;
-    start_english_as_white(game);
+    ASSERT_NO_THROW(start_english_as_white(game));
     EXPECT_EQ(hear(game, {"Up", "Up", "Right", "Right", "m"}, 5),
               (Spoken{"A2", "White soldier", "B3", "White soldier",
                       "white soldier selected for move."}));
@@ -61,7 +32,7 @@ TEST(OfflineGame, PlayedFromTheKeyboard) {
     EXPECT_EQ(hear(game, {"l"}, 1), Spoken{capture[2]});
     EXPECT_EQ(hear(game, {"d"}, 1), Spoken{"White: 1 points, Black: 1 points."});
 
-    const auto frame = game.wait_for_window("Vorlan. By Brellisk.");
+    const auto frame = game.wait_for_window(frame_title);
     ASSERT_TRUE(frame);
     close_window(frame->id);
     EXPECT_EQ(game.wait_for_exit(), 0);
