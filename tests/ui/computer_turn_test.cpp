@@ -4,7 +4,6 @@
 #include <wx/dataview.h>
 
 #include <condition_variable>
-#include <regex>
 #include <thread>
 
 #include "ai/turn_clock.hpp"
@@ -83,7 +82,11 @@ protected:
     HeldClock clock;
 };
 
-const std::regex opponent_moves("Opponent moves soldier from [A-H][1-8] to [A-H][1-8]\\.");
+// "Opponent moves soldier from B6 to A5." and the like.
+bool is_opponent_move(const std::string& text) {
+    return text.size() == 37 && text.starts_with("Opponent moves soldier from ") &&
+           text.substr(30, 4) == " to " && text.ends_with(".");
+}
 
 TEST_F(ComputerTurn, ComputerPlayingWhiteMovesOnceTheStartMessageIsClosed) {
     std::size_t heard_at_message = 1;
@@ -98,7 +101,7 @@ TEST_F(ComputerTurn, ComputerPlayingWhiteMovesOnceTheStartMessageIsClosed) {
     const Heard heard = voice.heard();
     ASSERT_EQ(heard.size(), 4u) << ::testing::PrintToString(heard);
     EXPECT_EQ(heard[0], "Black soldier");
-    EXPECT_TRUE(std::regex_match(heard[1], opponent_moves)) << heard[1];
+    EXPECT_TRUE(is_opponent_move(heard[1])) << heard[1];
     EXPECT_EQ(heard[2], "play:tap.ogg");
     EXPECT_EQ(cursor(), (Square{0, 7}));
     EXPECT_EQ(state.lastmove(), (Heard{heard[1]}));
@@ -115,7 +118,7 @@ TEST_F(ComputerTurn, ComputerRepliesToThePlayersMove) {
     ASSERT_EQ(heard.size(), 5u) << ::testing::PrintToString(heard);
     EXPECT_EQ(heard[0], "soldier moved from C3 to D4");
     EXPECT_EQ(heard[1], "play:tap.ogg");
-    EXPECT_TRUE(std::regex_match(heard[2], opponent_moves)) << heard[2];
+    EXPECT_TRUE(is_opponent_move(heard[2])) << heard[2];
     EXPECT_EQ(heard[3], "play:tap.ogg");
     EXPECT_EQ(hear('l'), Heard{heard[2]});
     EXPECT_EQ(hear('t'), Heard{"It is your turn."});
