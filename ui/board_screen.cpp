@@ -68,6 +68,8 @@ void Mywin::announce_new_game() {
 void Mywin::back(wxCommandEvent&) {
     if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES)
         return;
+    // The computer may have ended the game while the question was open.
+    if (!grid) return;
     if (state.mode() == Mode::online) {
         const auto socket = state.socket();
         if (!socket || !socket->send_line("quit\n")) return;

@@ -50,7 +50,7 @@ public:
     // computer moves first; stopped when the player leaves the board or closes the window.
     void start_computer_turn();
     void stop_computer_turn();
-    // The clock of the computer's turns from now on (its pauses); it outlives the frame.
+    // The clock of the computer's turns from now on (their pauses); it must outlive the frame.
     void use_turn_clock(TurnClock& clock) { turn_clock = &clock; }
 
     // The current screen's controls, for tests and the accessibility check.

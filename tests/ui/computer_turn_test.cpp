@@ -192,8 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "You have no more valid moves to play! The game is over.", "play:lose.ogg"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A game ending that reaches the window after the player has left the board is dropped.
-TEST_F(ComputerTurn, EndingAfterLeavingTheBoardIsDropped) {
+// The computer ends the game while the quit question is open: the ending is carried out
+// either while the question waits or once it has been answered, and the main menu is shown
+// once either way.
+class EndingWhileQuitIsAsked : public ComputerTurn, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndingWhileQuitIsAsked, ShowsTheMainMenuOnce) {
+    const bool ending_first = GetParam();
     start_game(1, 0);
     set_position({"........", "........", "........", "........", "........", "..b.....",
                   "........", "w......."},
@@ -201,17 +206,20 @@ TEST_F(ComputerTurn, EndingAfterLeavingTheBoardIsDropped) {
     clock.hold();
     play_move({7, 0}, {6, 1});
     ASSERT_TRUE(pump_until([&] { return clock.pauses() == 1; }));
-    // The quit question is answered only once the turn has queued its ending; the main
-    // menu that q shows is noted by a call queued before that ending.
     wxDataViewListCtrl* menu = nullptr;
     dialogs.then([&](wxDialog*) {
-        wxTheApp->CallAfter([&] { menu = frame->menu_list(); });
+        // Queued before the ending, so it notes the main menu that q shows.
+        if (!ending_first) wxTheApp->CallAfter([&] { menu = frame->menu_list(); });
         clock.release();
-        // The GUI thread waits here without running events, so the ending stays queued.
+        // No events run here until the turn has queued its ending.
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         while (voice.heard().back() != "play:lose.ogg" && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         std::this_thread::sleep_for(50ms);
+        if (ending_first) {
+            pump_until([&] { return frame->menu_list() != nullptr; });
+            menu = frame->menu_list();
+        }
         return wxID_YES;
     });
     press('q');
@@ -220,6 +228,11 @@ TEST_F(ComputerTurn, EndingAfterLeavingTheBoardIsDropped) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(frame->menu_list(), menu) << "the main menu was shown again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Offline, EndingWhileQuitIsAsked, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "BeforeTheAnswer" : "AfterTheAnswer");
+                         });
 
 }  // namespace
 }  // namespace vorlan::gui
