@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome whole = pump_bytes(bytes, bytes.size() + 1);
     // A closed connection delivers nothing more, so only then may the cut matter.
     if (whole.closed) return 0;
-    // The cut follows the input's length, so it falls in ever other places of a line.
+    // The cut follows the input's length, so from input to input it falls elsewhere in a line.
     const Outcome pieces = pump_bytes(bytes, 1 + size % 61);
     if (pieces.log != whole.log || pieces.state != whole.state) std::abort();
     return 0;
