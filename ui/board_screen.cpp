@@ -4,6 +4,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "online/client_lines.hpp"
 #include "ui/accessible_name.hpp"
 #include "ui/announcements.hpp"
 #include "ui/mywin.hpp"
@@ -67,10 +68,7 @@ void Mywin::announce_new_game() {
 void Mywin::back(wxCommandEvent&) {
     if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES)
         return;
-    if (state.mode() == Mode::online) {
-        const auto socket = state.socket();
-        if (!socket || !socket->send_line("quit\n")) return;
-    }
+    if (state.mode() == Mode::online) send_client_line(state, quit_line);
     stop_computer_turn();
     leave_screen();
     mainmenu();

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class wxDataViewEvent;
 class wxDataViewListCtrl;
 class wxWindow;
 
@@ -21,5 +22,8 @@ void focus_row(wxDataViewListCtrl* list, int row);
 
 // The row of the focused item (0 when nothing has the focus).
 int focused_row(const wxDataViewListCtrl* list);
+
+// The text of the item that an activation event of a list names.
+wxString activated_text(const wxDataViewEvent& event);
 
 }  // namespace vorlan
