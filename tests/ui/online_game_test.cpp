@@ -9,7 +9,6 @@
 namespace vorlan::gui {
 namespace {
 
-using OnlineGame = OnlineTest;
 using Lines = std::vector<std::string>;
 
 constexpr const char* host_waiting_text =
@@ -43,6 +42,25 @@ void friend_moves(Friend& other, GameStateRecord record, Square from, Square to,
     other.send(status_update_line(record));
 }
 
+class OnlineGame : public OnlineTest {
+  protected:
+    // The player's simple move from `from` to `to`: what the player hears, then what
+    // reaches the friend: the sentence, the tap and the game state as it now stands.
+    GameStateRecord simple_move(Friend& other, Square from, Square to, const std::string& selected,
+                                const std::string& sentence) {
+        put_cursor(from);
+        EXPECT_EQ(hear('m'), Lines{selected});
+        put_cursor(to);
+        EXPECT_EQ(hear('m', 0, 2), (Lines{sentence, "play:tap.ogg"}));
+        EXPECT_EQ(other.next_line(), "speak|" + sentence);
+        EXPECT_EQ(other.next_line(), "play|tap.ogg");
+        GameStateRecord record = record_in(other.next_line());
+        EXPECT_EQ(record, snapshot(state));
+        EXPECT_EQ(record.lastmove, std::vector<std::string>{sentence});
+        return record;
+    }
+};
+
 TEST_F(OnlineGame, TheHostMeetsAFriendPlaysChatsAndLeaves) {
     open_online_menu();
     choose(0);  // New Game.
@@ -67,15 +85,8 @@ TEST_F(OnlineGame, TheHostMeetsAFriendPlaysChatsAndLeaves) {
     EXPECT_EQ(state.onlineturn(), true);
 
     // The host's move reaches the friend with its speech, sound and the game state.
-    put_cursor({5, 2});
-    EXPECT_EQ(hear('m'), Lines{"white soldier selected for move."});
-    put_cursor({4, 3});
-    EXPECT_EQ(hear('m', 0, 2), (Lines{"soldier moved from C3 to D4", "play:tap.ogg"}));
-    EXPECT_EQ(other.next_line(), "speak|soldier moved from C3 to D4");
-    EXPECT_EQ(other.next_line(), "play|tap.ogg");
-    const GameStateRecord sent = record_in(other.next_line());
-    EXPECT_EQ(sent, snapshot(state));
-    EXPECT_EQ(sent.lastmove, std::vector<std::string>{"soldier moved from C3 to D4"});
+    const GameStateRecord sent = simple_move(
+        other, {5, 2}, {4, 3}, "white soldier selected for move.", "soldier moved from C3 to D4");
     EXPECT_EQ(line_from(1).substr(0, 17), "send board|black|");
     EXPECT_EQ(line_from(1), "send speak|soldier moved from C3 to D4");
     EXPECT_EQ(line_from(1), "send play|tap.ogg");
@@ -147,14 +158,9 @@ TEST_F(OnlineGame, TheJoinerPlaysOnTheHostsBoard) {
     EXPECT_EQ(wait_heard(3),
               (Lines{"soldier moved from C3 to D4", "play:tap.ogg", "It is your turn."}));
 
-    put_cursor({2, 5});
-    EXPECT_EQ(hear('m'), Lines{"black soldier selected for move."});
-    put_cursor({3, 4});
-    EXPECT_EQ(hear('m', 0, 2), (Lines{"soldier moved from F6 to E5", "play:tap.ogg"}));
-    EXPECT_EQ(host.next_line(), "speak|soldier moved from F6 to E5");
-    EXPECT_EQ(host.next_line(), "play|tap.ogg");
-    EXPECT_EQ(record_in(host.next_line()), snapshot(state));
-    EXPECT_EQ(state.turn(), Turn::white);
+    const GameStateRecord sent = simple_move(
+        host, {2, 5}, {3, 4}, "black soldier selected for move.", "soldier moved from F6 to E5");
+    EXPECT_EQ(sent.turn, Turn::white);
 }
 
 TEST_F(OnlineGame, QuittingAWaitingScreenWaitsForTheServer) {
