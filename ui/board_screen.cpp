@@ -59,6 +59,7 @@ void Mywin::announce_new_game() {
     const bool white = state.wantturn().value();
     wxMessageBox(white ? "You are white. Your move." : "You are black. White moves first.",
                  "Game info:", wxOK | wxICON_INFORMATION, this);
+    if (!grid) return;  // the game server took the player to the main menu meanwhile
     if (white)
         set_cursor(7, 0);
     else

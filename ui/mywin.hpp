@@ -154,6 +154,7 @@ private:
 
     // Online play: connecting, the online menu, the receive pump, waiting screens, chat.
     using TimerHandler = void (Mywin::*)(wxTimerEvent&);
+    static constexpr int poll_period_ms = 300;
     void connect();
     void connect2(std::stop_token stop, ConnectAttempt& attempt);
     void report_connect_failure();

@@ -10,12 +10,6 @@
 
 namespace vorlan {
 
-namespace {
-
-constexpr int poll_period_ms = 300;
-
-}  // namespace
-
 void Mywin::connect() {
     pump.close();  // a new connection replaces the earlier one
     stop_timer();

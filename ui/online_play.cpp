@@ -8,8 +8,12 @@
 
 namespace vorlan {
 
+// The timer is re-armed, as a single shot, before each pass. A pass that opens a dialog then
+// leaves the timer free to fire in the dialog's loop and run the passes that come meanwhile;
+// a repeating timer stays busy with the waiting pass until the dialog closes.
 void Mywin::okread(wxTimerEvent&) {
     if (IsBeingDeleted()) return;
+    timer.StartOnce(poll_period_ms);
     pump.tick();
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/redirect/server_redirect.hpp"
 #include "tests/support/server/loopback_port.hpp"
 #include "tests/ui/online_fixture.hpp"
+#include "ui/dialogs.hpp"
 #include "ui/list_control.hpp"
 
 namespace vorlan::gui {
@@ -56,6 +57,25 @@ TEST_F(OnlineConnect, LoginAnswersTheServersQuestionsOnTheMenu) {
     ASSERT_TRUE(pump_until([&] { return dialogs.done(); }));
     EXPECT_EQ(dialogs.messages(), Lines{"Login|You are logged in as Ann."});
     EXPECT_TRUE(pump_until([&] { return online_menu_focused(); }));
+}
+
+TEST_F(OnlineConnect, TheServerIsHeardWhileItsQuestionWaits) {
+    open_online_menu();
+    EXPECT_EQ(line_from(1), "vorlan");
+    bool heard_while_asked = false;
+    dialogs.then([&](wxDialog* dialog) {
+        dialog->CallAfter([&, dialog] {
+            server.inject(1, "speak|Take your time.\r\n");
+            heard_while_asked = pump_until([&] { return voice.count() > 0; });
+            static_cast<MyDialog*>(dialog)->SetValue("Ann");
+            dialog->EndModal(wxID_OK);
+        });
+        return wxID_NONE;
+    });
+    server.inject(1, "ask|What is your name?\r\n");
+    EXPECT_EQ(line_from(1), "Ann");
+    EXPECT_TRUE(heard_while_asked);
+    EXPECT_EQ(voice.heard(), Lines{"Take your time."});
 }
 
 TEST_F(OnlineConnect, ExitClosesTheConnectionAndShowsTheMainMenu) {

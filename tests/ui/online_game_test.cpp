@@ -1,3 +1,4 @@
+#include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
@@ -161,6 +162,24 @@ TEST_F(OnlineGame, TheJoinerPlaysOnTheHostsBoard) {
     const GameStateRecord sent = simple_move(
         host, {2, 5}, {3, 4}, "black soldier selected for move.", "soldier moved from F6 to E5");
     EXPECT_EQ(sent.turn, Turn::white);
+}
+
+TEST_F(OnlineGame, TheServerMayEndTheGameWhileItsStartIsShown) {
+    open_online_menu();
+    EXPECT_EQ(line_from(1), "vorlan");
+    dialogs.then([&](wxDialog* start_message) {
+        start_message->CallAfter([&, start_message] {
+            server.inject(1, "mainmenu\r\n");
+            EXPECT_TRUE(pump_until([&] { return frame->menu_list() != nullptr; }));
+            press(WXK_RETURN);
+        });
+        return wxID_NONE;
+    });
+    server.inject(1, "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n");
+    ASSERT_TRUE(pump_until([&] { return dialogs.done(); }));
+    EXPECT_TRUE(pump_until([&] { return main_menu_focused(); }));
+    pump_for(300ms);
+    EXPECT_TRUE(voice.heard().empty());
 }
 
 TEST_F(OnlineGame, QuittingAWaitingScreenWaitsForTheServer) {
