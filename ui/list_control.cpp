@@ -46,9 +46,4 @@ int focused_row(const wxDataViewListCtrl* list) {
     return row;
 }
 
-wxString activated_text(const wxDataViewEvent& event) {
-    auto* list = static_cast<wxDataViewListCtrl*>(event.GetEventObject());
-    return list->GetTextValue(list->ItemToRow(event.GetItem()), 0);
-}
-
 }  // namespace vorlan

@@ -6,7 +6,6 @@
 
 #include <initializer_list>
 
-class wxDataViewEvent;
 class wxDataViewListCtrl;
 class wxWindow;
 
@@ -22,8 +21,5 @@ void focus_row(wxDataViewListCtrl* list, int row);
 
 // The row of the focused item (0 when nothing has the focus).
 int focused_row(const wxDataViewListCtrl* list);
-
-// The text of the item that an activation event of a list names.
-wxString activated_text(const wxDataViewEvent& event);
 
 }  // namespace vorlan

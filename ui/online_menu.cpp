@@ -14,6 +14,11 @@ namespace {
 constexpr std::string_view join_question =
     "Please enter the number code of the game you wish to join.";
 
+wxString activated_text(const wxDataViewEvent& event) {
+    auto* list = static_cast<wxDataViewListCtrl*>(event.GetEventObject());
+    return list->GetTextValue(list->ItemToRow(event.GetItem()), 0);
+}
+
 }  // namespace
 
 void Mywin::show_menu() {
