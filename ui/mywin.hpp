@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <exception>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ai/turn_worker.hpp"
 #include "online/online_window.hpp"
 #include "online/receive_pump.hpp"
 #include "rules/game_state.hpp"
@@ -58,6 +60,8 @@ public:
     // computer moves first; stopped when the player leaves the board or closes the window.
     void start_computer_turn();
     void stop_computer_turn();
+    // The clock of the computer's turns from now on (their pauses); it must outlive the frame.
+    void use_turn_clock(TurnClock& clock) { turn_clock = &clock; }
 
     // The end of the player's online turn: the game-state line to the friend.
     void update_state();
@@ -115,7 +119,9 @@ private:
     // Board screen.
     void back(wxCommandEvent& event);
     void announce_new_game();
+    void new_computer_opponent();
     void start_computer_turn_if_due();
+    void end_finished_game(const wxWindow* board_screen);
     void leave_screen();
     int board_size() const;
     void unbind_keys();
@@ -179,15 +185,23 @@ private:
     wxGrid* grid = nullptr;
     std::vector<BoundKey> bound_keys;
 
+    // Online play. The connection thread comes after all it uses, so that a connect still
+    // waiting is aborted and joined before any of it goes.
     ReceivePump pump{state, *this, std::cout};
     std::shared_ptr<ConnectAttempt> attempt;  // its state is the connection state
     wxTimer timer{this};                      // the poll timer: okay, then okread
     TimerHandler timer_handler = nullptr;
     wxTextCtrl* sum = nullptr;
     wxDataViewListCtrl* info1 = nullptr;
-    // Declared last so that it goes first: a connect still waiting is aborted and joined
-    // before anything it uses is gone.
     std::jthread connection_thread;
+
+    // The computer's turn. The worker comes last, so that it is stopped and joined before
+    // anything its turn uses goes.
+    std::unique_ptr<AI> ai;
+    SteadyTurnClock steady_clock;
+    TurnClock* turn_clock = &steady_clock;
+    std::shared_ptr<const wxWeakRef<wxWindow>> turn_screen;
+    ComputerTurnWorker worker;
 };
 
 }  // namespace vorlan
