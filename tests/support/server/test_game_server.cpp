@@ -109,7 +109,7 @@ ServerEvent TestGameServer::next_event(std::chrono::milliseconds wait) {
 
 std::optional<ServerEvent> TestGameServer::find(std::string_view kind, int client) {
     auto it = std::find_if(events_.begin(), events_.end(), [&](const ServerEvent& e) {
-        return e.kind == kind && e.client == client;
+        return (kind.empty() || e.kind == kind) && e.client == client;
     });
     if (it == events_.end()) return std::nullopt;
     ServerEvent event = *it;
@@ -126,6 +126,10 @@ ServerEvent TestGameServer::take(std::string_view kind, int client,
             throw std::runtime_error("no " + std::string(kind) + " event of client " +
                                      std::to_string(client));
     }
+}
+
+ServerEvent TestGameServer::next_event_of(int client, std::chrono::milliseconds wait) {
+    return take("", client, wait);
 }
 
 std::optional<ServerEvent> TestGameServer::try_take(std::string_view kind, int client) {
