@@ -33,6 +33,10 @@ void Mywin::am(wxDataViewEvent& event) {
         endit();
     else if (text == "Offline Game.")
         offline_game();
+    else if (text == "Online Game.") {
+        leave_screen();
+        connect();
+    }
 }
 
 void Mywin::offline_game() {
