@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <exception>
@@ -45,11 +46,29 @@ int refuse_to_start(std::string_view what, const std::exception& error) {
     return 1;
 }
 
+// The steps of wxEntry, with the toolkit's start kept quiet: it would report a missing
+// display in a message box, which cannot open without one.
 int run_window(GameState& state, PlayerVoice& voice, const char* program_name) {
     int argc = 1;
     char* argv[] = {const_cast<char*>(program_name), nullptr};
     wxApp::SetInstance(new GameApp(state, voice));
-    return wxEntry(argc, argv);
+    bool started = false;
+    {
+        wxLogNull quiet;
+        started = wxEntryStart(argc, argv);
+    }
+    if (!started) {
+        std::cerr << "vorlan: Cannot open the display.\n";
+        return 1;
+    }
+    struct Cleanup {
+        ~Cleanup() { wxEntryCleanup(); }
+    } cleanup;
+    if (!wxTheApp->CallOnInit()) return 1;
+    struct Exit {
+        ~Exit() { wxTheApp->OnExit(); }
+    } on_exit;
+    return wxTheApp->OnRun();
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ struct GameOptions {
     bool with_pack = true;
     // SDL_AUDIODRIVER for the game.
     std::string audio_driver = "dummy";
+    // DISPLAY for the game; this test's display when empty.
+    std::string display{};
 };
 
 class GameProcess {

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"NoPack", {.with_pack = false}, "Cannot open the asset pack "},
                       Refusal{"NoAudioDevice",
                               {.audio_driver = "no-such-driver"},
-                              "Cannot start the audio system: "}),
+                              "Cannot start the audio system: "},
+                      Refusal{"NoDisplay", {.display = ":99999"}, "Cannot open the display."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
