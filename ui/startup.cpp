@@ -22,7 +22,7 @@ namespace vorlan {
 namespace {
 
 class GameApp : public wxApp {
-public:
+  public:
     GameApp(GameState& state, PlayerVoice& voice) : state_(state), voice_(voice) {}
 
     bool OnInit() override {
@@ -34,7 +34,7 @@ public:
     // does; the game goes on.
     bool OnExceptionInMainLoop() override { return true; }
 
-private:
+  private:
     GameState& state_;
     PlayerVoice& voice_;
 };
@@ -86,8 +86,8 @@ int run_game(const char* program_name) {
     try {
         assets = pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
     } catch (const std::exception& error) {
-        return refuse_to_start("Cannot open the asset pack " + std::string(settings::pack_file) + ": ",
-                               error);
+        return refuse_to_start(
+            "Cannot open the asset pack " + std::string(settings::pack_file) + ": ", error);
     }
     return run_window(state, *voice, program_name);
 }

@@ -28,7 +28,7 @@ struct GameOptions {
 };
 
 class GameProcess {
-public:
+  public:
     explicit GameProcess(const GameOptions& options = {});
     // Ends the game when it is still running.
     ~GameProcess();
@@ -53,7 +53,7 @@ public:
     // What the game wrote to standard output and standard error.
     std::string output() const;
 
-private:
+  private:
     fixture::TempDir folder_;
     fixture::SpeechServer speech_;
     std::chrono::steady_clock::time_point started_;

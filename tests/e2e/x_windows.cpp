@@ -36,7 +36,8 @@ std::optional<pid_t> window_pid(Display* display, Window window) {
                            &items, &after, &data) != Success)
         return std::nullopt;
     std::optional<pid_t> pid;
-    if (data && items == 1 && format == 32) pid = static_cast<pid_t>(*reinterpret_cast<long*>(data));
+    if (data && items == 1 && format == 32)
+        pid = static_cast<pid_t>(*reinterpret_cast<long*>(data));
     if (data) XFree(data);
     return pid;
 }
@@ -51,8 +52,7 @@ std::string window_title(Display* display, Window window) {
 
 bool is_mapped(Display* display, Window window) {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 // A window that goes while it is looked at is simply not listed.
