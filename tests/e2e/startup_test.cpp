@@ -1,4 +1,5 @@
-// A game that cannot open its audio device or its asset pack ends before any window.
+// A game that cannot open its audio device, its asset pack or the display ends before any
+// window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
