@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <exception>
@@ -21,7 +22,7 @@ namespace vorlan {
 namespace {
 
 class GameApp : public wxApp {
-public:
+  public:
     GameApp(GameState& state, PlayerVoice& voice) : state_(state), voice_(voice) {}
 
     bool OnInit() override {
@@ -33,7 +34,7 @@ public:
     // does; the game goes on.
     bool OnExceptionInMainLoop() override { return true; }
 
-private:
+  private:
     GameState& state_;
     PlayerVoice& voice_;
 };
@@ -45,11 +46,29 @@ int refuse_to_start(std::string_view what, const std::exception& error) {
     return 1;
 }
 
+// The steps of wxEntry, with the toolkit's start kept quiet: it would report a missing
+// display in a message box, which cannot open without one.
 int run_window(GameState& state, PlayerVoice& voice, const char* program_name) {
     int argc = 1;
     char* argv[] = {const_cast<char*>(program_name), nullptr};
     wxApp::SetInstance(new GameApp(state, voice));
-    return wxEntry(argc, argv);
+    bool started = false;
+    {
+        wxLogNull quiet;
+        started = wxEntryStart(argc, argv);
+    }
+    if (!started) {
+        std::cerr << "vorlan: Cannot open the display.\n";
+        return 1;
+    }
+    struct Cleanup {
+        ~Cleanup() { wxEntryCleanup(); }
+    } cleanup;
+    if (!wxTheApp->CallOnInit()) return 1;
+    struct Exit {
+        ~Exit() { wxTheApp->OnExit(); }
+    } on_exit;
+    return wxTheApp->OnRun();
 }
 
 }  // namespace
@@ -67,8 +86,8 @@ int run_game(const char* program_name) {
     try {
         assets = pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
     } catch (const std::exception& error) {
-        return refuse_to_start("Cannot open the asset pack " + std::string(settings::pack_file) + ": ",
-                               error);
+        return refuse_to_start(
+            "Cannot open the asset pack " + std::string(settings::pack_file) + ": ", error);
     }
     return run_window(state, *voice, program_name);
 }

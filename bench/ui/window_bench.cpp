@@ -43,9 +43,11 @@ void StartupToMainMenu(benchmark::State& bench) {
         const auto start = Clock::now();
         GameState state;
         gui::RecordingVoice voice;
-        auto pack = pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
+        auto pack =
+            pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
         auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
-        gui::pump_until([&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(frame->menu_list()); });
+        gui::pump_until(
+            [&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(frame->menu_list()); });
         bench.SetIterationTime(seconds(Clock::now() - start));
         close(frame);
     }
@@ -54,7 +56,7 @@ BENCHMARK(StartupToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 // The real speech layer, noting when each text has been handed over.
 class TimedVoice : public PlayerVoice {
-public:
+  public:
     void speak(std::string_view text, bool interrupt, bool store) override {
         speech_layer->speak(text, interrupt, store);
         handed_at = Clock::now();
@@ -100,8 +102,9 @@ void key_on_board(benchmark::State& bench, PlayerVoice& voice,
 
 void KeyPressToSpeech(benchmark::State& bench) {
     gui::RecordingVoice voice;
-    key_on_board(bench, voice, [&] { return voice.count(); },
-                 [](Clock::time_point received) { return seconds(Clock::now() - received); });
+    key_on_board(
+        bench, voice, [&] { return voice.count(); },
+        [](Clock::time_point received) { return seconds(Clock::now() - received); });
 }
 BENCHMARK(KeyPressToSpeech)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
@@ -110,11 +113,12 @@ BENCHMARK(KeyPressToSpeech)->UseManualTime()->Unit(benchmark::kMicrosecond)->Ite
 void KeyPressToSpeechServerOutput(benchmark::State& bench) {
     TimedVoice voice;
     std::size_t written = 0;
-    key_on_board(bench, voice, [&] { return voice.spoken.load(); },
-                 [&](Clock::time_point received) {
-                     speech_server->wait_for_lines(++written, std::chrono::seconds(5));
-                     return seconds(Clock::now() - received);
-                 });
+    key_on_board(
+        bench, voice, [&] { return voice.spoken.load(); },
+        [&](Clock::time_point received) {
+            speech_server->wait_for_lines(++written, std::chrono::seconds(5));
+            return seconds(Clock::now() - received);
+        });
 }
 BENCHMARK(KeyPressToSpeechServerOutput)
     ->UseManualTime()
@@ -123,8 +127,9 @@ BENCHMARK(KeyPressToSpeechServerOutput)
 
 void KeyPressToSpeechLayer(benchmark::State& bench) {
     TimedVoice voice;
-    key_on_board(bench, voice, [&] { return voice.spoken.load(); },
-                 [&](Clock::time_point received) { return seconds(voice.handed_at - received); });
+    key_on_board(
+        bench, voice, [&] { return voice.spoken.load(); },
+        [&](Clock::time_point received) { return seconds(voice.handed_at - received); });
 }
 BENCHMARK(KeyPressToSpeechLayer)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
@@ -134,8 +139,9 @@ BENCHMARK(KeyPressToSpeechLayer)->UseManualTime()->Unit(benchmark::kMicrosecond)
 int main(int argc, char** argv) {
     vorlan::fixture::SpeechServer server;
     vorlan::fixture::use_dummy_audio();
-    vorlan::platform::SpeechAndSound voice([](std::string_view) { return nullptr; },
-                                           {.socket_path = server.socket_path(), .autospawn = false});
+    vorlan::platform::SpeechAndSound voice(
+        [](std::string_view) { return nullptr; },
+        {.socket_path = server.socket_path(), .autospawn = false});
     vorlan::speech_server = &server;
     vorlan::speech_layer = &voice;
     wxApp::SetInstance(new wxApp);

@@ -21,6 +21,7 @@ fixture::ChildProcess start_game(const std::filesystem::path& folder,
     options.env = {"SDL_AUDIODRIVER=" + game.audio_driver, "SPEECHD_ADDRESS=" + speech.address(),
                    std::string("SPEECHD_CMD=") + fixture::refusing_spawn_command};
     options.env.insert(options.env.end(), game.env.begin(), game.env.end());
+    if (!game.display.empty()) options.env.push_back("DISPLAY=" + game.display);
     options.log = folder / "output.log";
     // env -C: the game opens its pack in the working folder.
     return fixture::ChildProcess({"env", "-C", folder.string(), VORLAN_GAME}, options);

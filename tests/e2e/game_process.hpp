@@ -25,10 +25,12 @@ struct GameOptions {
     std::string audio_driver = "dummy";
     // More environment for the game, "NAME=value".
     std::vector<std::string> env = {};
+    // DISPLAY for the game; this test's display when empty.
+    std::string display{};
 };
 
 class GameProcess {
-public:
+  public:
     explicit GameProcess(const GameOptions& options = {});
     // Ends the game when it is still running.
     ~GameProcess();
@@ -53,7 +55,7 @@ public:
     // What the game wrote to standard output and standard error.
     std::string output() const;
 
-private:
+  private:
     fixture::TempDir folder_;
     fixture::SpeechServer speech_;
     std::chrono::steady_clock::time_point started_;

@@ -12,9 +12,9 @@ using Spoken = std::vector<std::string>;
 TEST(OfflineGame, PlayedFromTheKeyboard) {
     GameProcess game;
     ASSERT_NO_THROW(start_english_as_white(game));
-    EXPECT_EQ(hear(game, {"Up", "Up", "Right", "Right", "m"}, 5),
-              (Spoken{"A2", "White soldier", "B3", "White soldier",
-                      "white soldier selected for move."}));
+    EXPECT_EQ(
+        hear(game, {"Up", "Up", "Right", "Right", "m"}, 5),
+        (Spoken{"A2", "White soldier", "B3", "White soldier", "white soldier selected for move."}));
     EXPECT_EQ(hear(game, {"Up", "Right", "m"}, 5),
               (Spoken{"C4", "D4", "soldier moved from C3 to D4",
                       "Opponent moves soldier from F6 to E5.", "It is your turn."}));

@@ -1,4 +1,5 @@
-// A game that cannot open its audio device or its asset pack ends before any window.
+// A game that cannot open its audio device, its asset pack or the display ends before any
+// window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"NoPack", {.with_pack = false}, "Cannot open the asset pack "},
                       Refusal{"NoAudioDevice",
                               {.audio_driver = "no-such-driver"},
-                              "Cannot start the audio system: "}),
+                              "Cannot start the audio system: "},
+                      Refusal{"NoDisplay", {.display = ":99999"}, "Cannot open the display."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -15,13 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct CloseDisplay {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, CloseDisplay>;
-
-DisplayPtr open_display() {
-    DisplayPtr display(XOpenDisplay(nullptr));
+// One connection for the whole process: the windows are looked at many times a second.
+Display* x_display() {
+    static Display* const display = XOpenDisplay(nullptr);
     if (!display) throw std::runtime_error("cannot open the X display");
     return display;
 }
@@ -36,7 +31,8 @@ std::optional<pid_t> window_pid(Display* display, Window window) {
                            &items, &after, &data) != Success)
         return std::nullopt;
     std::optional<pid_t> pid;
-    if (data && items == 1 && format == 32) pid = static_cast<pid_t>(*reinterpret_cast<long*>(data));
+    if (data && items == 1 && format == 32)
+        pid = static_cast<pid_t>(*reinterpret_cast<long*>(data));
     if (data) XFree(data);
     return pid;
 }
@@ -51,8 +47,7 @@ std::string window_title(Display* display, Window window) {
 
 bool is_mapped(Display* display, Window window) {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 // A window that goes while it is looked at is simply not listed.
@@ -61,22 +56,21 @@ int ignore_errors(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 std::vector<TopWindow> visible_windows(pid_t pid) {
-    const DisplayPtr display = open_display();
+    Display* const display = x_display();
     const auto previous = XSetErrorHandler(&ignore_errors);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     std::vector<TopWindow> found;
-    if (XQueryTree(display.get(), DefaultRootWindow(display.get()), &root, &parent, &children,
-                   &count)) {
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i) {
             const Window window = children[i];
-            if (window_pid(display.get(), window) == pid && is_mapped(display.get(), window))
-                found.push_back({window, window_title(display.get(), window)});
+            if (window_pid(display, window) == pid && is_mapped(display, window))
+                found.push_back({window, window_title(display, window)});
         }
         if (children) XFree(children);
     }
-    XSync(display.get(), False);
+    XSync(display, False);
     XSetErrorHandler(previous);
     return found;
 }
@@ -101,17 +95,16 @@ void press_keys(const std::vector<std::string>& keys) {
 }
 
 void close_window(unsigned long window) {
-    const DisplayPtr display = open_display();
+    Display* const display = x_display();
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] =
-        static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display.get(), window, False, NoEventMask, &event);
-    XSync(display.get(), False);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
 }
 
 }  // namespace vorlan::e2e

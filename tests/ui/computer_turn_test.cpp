@@ -17,7 +17,7 @@ using Heard = std::vector<std::string>;
 // The turn's pauses end at once; while the clock is held they last until it is released or
 // the turn is stopped, so that a test can act while the computer is thinking.
 class HeldClock : public TurnClock {
-public:
+  public:
     TimePoint now() override { return std::chrono::steady_clock::now(); }
     void sleep_for(Seconds, std::stop_token stop) override {
         std::unique_lock lock(mutex_);
@@ -40,7 +40,7 @@ public:
         return pauses_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     bool held_ = false;
@@ -48,7 +48,7 @@ private:
 };
 
 class ComputerTurn : public FrameTest {
-protected:
+  protected:
     void SetUp() override {
         FrameTest::SetUp();
         frame->use_turn_clock(clock);
@@ -68,9 +68,8 @@ protected:
         press('m');
     }
     void expect_main_menu() {
-        ASSERT_TRUE(pump_until([&] {
-            return frame->menu_list() && wxWindow::FindFocus() == frame->menu_list();
-        }));
+        ASSERT_TRUE(pump_until(
+            [&] { return frame->menu_list() && wxWindow::FindFocus() == frame->menu_list(); }));
     }
     // Whatever is heard from now on, within a while.
     Heard heard_afterwards() {
@@ -175,15 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
     Offline, GameEnding,
     ::testing::Values(
         Ending{"ComputerWithoutMove",
-               {"........", "........", "........", "........", "........", "..b.....",
-                ".w......", "........"},
+               {"........", "........", "........", "........", "........", "..b.....", ".w......",
+                "........"},
                {6, 1},
                {4, 3},
                {"white captures soldier at C3 by moving B2 to D4", "soldier captured.",
                 "play:capture.ogg", "Opponent has no legal moves. You win.", "play:win.ogg"}},
         Ending{"PlayerWithoutMove",
-               {"........", "........", "........", "........", "........", "..b.....",
-                "........", "w......."},
+               {"........", "........", "........", "........", "........", "..b.....", "........",
+                "w......."},
                {7, 0},
                {6, 1},
                {"soldier moved from A1 to B2", "play:tap.ogg",
@@ -213,7 +212,8 @@ TEST_P(EndingWhileQuitIsAsked, ShowsTheMainMenuOnce) {
         clock.release();
         // No events run here until the turn has queued its ending.
         const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (voice.heard().back() != "play:lose.ogg" && std::chrono::steady_clock::now() < deadline)
+        while (voice.heard().back() != "play:lose.ogg" &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         std::this_thread::sleep_for(50ms);
         if (ending_first) {
@@ -229,10 +229,9 @@ TEST_P(EndingWhileQuitIsAsked, ShowsTheMainMenuOnce) {
     EXPECT_EQ(frame->menu_list(), menu) << "the main menu was shown again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Offline, EndingWhileQuitIsAsked, ::testing::Bool(),
-                         [](const auto& info) {
-                             return std::string(info.param ? "BeforeTheAnswer" : "AfterTheAnswer");
-                         });
+INSTANTIATE_TEST_SUITE_P(Offline, EndingWhileQuitIsAsked, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "BeforeTheAnswer" : "AfterTheAnswer");
+});
 
 }  // namespace
 }  // namespace vorlan::gui
