@@ -52,6 +52,7 @@ public:
     wxPanel* current_panel() const { return panel; }
     wxDataViewListCtrl* menu_list() const { return menu; }
     wxGrid* board_grid() const { return grid; }
+    wxPanel* history_panel() const { return historypanel; }
 
 private:
     using CommandHandler = void (Mywin::*)(wxCommandEvent&);
@@ -121,17 +122,22 @@ private:
     // Playing.
     void move(wxCommandEvent& event);
 
-    // The game's record: history view, move-list export, saving.
+    // The game's record: history view, move-list export, saving and loading.
     void savegame(wxCommandEvent& event);
+    void loadgame();
+    void load_game_choice();
     void print_movestack(wxCommandEvent& event);
     void move_history(wxCommandEvent& event);
+    void backboard(wxCommandEvent& event);
     void backb(wxCommandEvent& event);
+    void close_history_view();
 
     GameState& state;
     PlayerVoice& voice;
     wxPanel* panel = nullptr;
     wxDataViewListCtrl* menu = nullptr;
     wxGrid* grid = nullptr;
+    wxPanel* historypanel = nullptr;
     std::vector<BoundKey> bound_keys;
 };
 
