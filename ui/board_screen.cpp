@@ -50,6 +50,7 @@ void Mywin::board(bool loaded) {
     showpanel(panel);
     bindkeys();
     if (!loaded) announce_new_game();
+    new_computer_opponent();
     start_computer_turn_if_due();
 }
 
@@ -67,6 +68,8 @@ void Mywin::announce_new_game() {
 void Mywin::back(wxCommandEvent&) {
     if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES)
         return;
+    // The computer may have ended the game while the question was open.
+    if (!grid) return;
     if (state.mode() == Mode::online) {
         const auto socket = state.socket();
         if (!socket || !socket->send_line("quit\n")) return;

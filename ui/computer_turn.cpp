@@ -1,12 +1,44 @@
-// The computer's turn on the frame's worker thread.
+// The computer's turn on the frame's worker thread, and the end of the game that it reaches.
+#include <wx/app.h>
+#include <wx/panel.h>
+
 #include "ui/mywin.hpp"
 
 namespace vorlan {
 
-void Mywin::start_computer_turn_if_due() {}
+// Also joins a turn that is still finishing, so that no turn uses the opponent it replaces.
+void Mywin::new_computer_opponent() {
+    worker.stop_and_join();
+    ai = std::make_unique<AI>(5);
+}
 
-void Mywin::start_computer_turn() {}
+// The computer moves when `turn`, taken as a truth value, differs from `wantturn`.
+void Mywin::start_computer_turn_if_due() {
+    if (state.mode() != Mode::offline) return;
+    if ((state.turn().value() != Turn::black) != state.wantturn().value()) start_computer_turn();
+}
 
-void Mywin::stop_computer_turn() {}
+// The turn reaches the GUI thread only through the application's queue, with a weak
+// reference to the board screen it was started on: a game ending that arrives when that
+// screen has gone, or is no longer the one shown, is dropped.
+void Mywin::start_computer_turn() {
+    auto screen = std::make_shared<const wxWeakRef<wxWindow>>(panel);
+    auto leave_board = [this, screen] {
+        wxTheApp->CallAfter([this, screen] {
+            if (*screen) end_finished_game(screen->get());
+        });
+    };
+    worker.start(ComputerTurn{state, *ai, voice, leave_board, *turn_clock});
+    // Kept here, so that the weak reference is let go on this thread, never on the worker.
+    turn_screen = std::move(screen);
+}
+
+void Mywin::stop_computer_turn() { worker.stop_and_join(); }
+
+void Mywin::end_finished_game(const wxWindow* board_screen) {
+    if (static_cast<const wxWindow*>(panel) != board_screen) return;
+    leave_screen();
+    mainmenu();
+}
 
 }  // namespace vorlan

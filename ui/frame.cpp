@@ -39,7 +39,10 @@ void Mywin::showpanel(wxPanel* new_panel) {
     Center();
 }
 
-void Mywin::endit() { Destroy(); }
+void Mywin::endit() {
+    stop_computer_turn();
+    Destroy();
+}
 
 // The panel is hidden now and destroyed once the next screen has taken the focus: when the
 // focused widget vanishes first, a screen reader announces only the new list's first item

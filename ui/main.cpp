@@ -1,9 +1,3 @@
-// Start-up. The window is complete, but the program waits for the speech and sound layer
-// and the computer's turn before it opens it.
-#include <iostream>
+#include "ui/startup.hpp"
 
-int main() {
-    std::cerr << "vorlan: the game window is not yet joined to speech, sound and the computer's "
-                 "turn\n";
-    return 1;
-}
+int main(int argc, char** argv) { return vorlan::run_game(argc > 0 ? argv[0] : "vorlan"); }

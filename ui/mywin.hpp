@@ -5,10 +5,13 @@
 
 #include <wx/frame.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <exception>
+#include <memory>
 #include <vector>
 
+#include "ai/turn_worker.hpp"
 #include "rules/game_state.hpp"
 #include "rules/rules_record.hpp"
 #include "ui/platform/player_voice.hpp"
@@ -47,6 +50,8 @@ public:
     // computer moves first; stopped when the player leaves the board or closes the window.
     void start_computer_turn();
     void stop_computer_turn();
+    // The clock of the computer's turns from now on (their pauses); it must outlive the frame.
+    void use_turn_clock(TurnClock& clock) { turn_clock = &clock; }
 
     // The current screen's controls, for tests and the accessibility check.
     wxPanel* current_panel() const { return panel; }
@@ -91,7 +96,9 @@ private:
     // Board screen.
     void back(wxCommandEvent& event);
     void announce_new_game();
+    void new_computer_opponent();
     void start_computer_turn_if_due();
+    void end_finished_game(const wxWindow* board_screen);
     void leave_screen();
     int board_size() const;
     void unbind_keys();
@@ -139,6 +146,14 @@ private:
     wxGrid* grid = nullptr;
     wxPanel* historypanel = nullptr;
     std::vector<BoundKey> bound_keys;
+
+    // The computer's turn. The worker comes last, so that it is stopped and joined before
+    // anything its turn uses goes.
+    std::unique_ptr<AI> ai;
+    SteadyTurnClock steady_clock;
+    TurnClock* turn_clock = &steady_clock;
+    std::shared_ptr<const wxWeakRef<wxWindow>> turn_screen;
+    ComputerTurnWorker worker;
 };
 
 }  // namespace vorlan

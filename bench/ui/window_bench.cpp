@@ -1,5 +1,6 @@
 // Start-up to the main menu (the pack's key derivation included) and a key press on the
-// board to the text handed to the speech layer, measured on the real frame.
+// board to its text, measured on the real frame: handed to a recorder, handed to the real
+// speech layer, and written out by a private speech server behind that layer.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dataview.h>
@@ -7,18 +8,29 @@
 #include <wx/init.h>
 #include <wx/weakref.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "pack/secure_pack.hpp"
 #include "rules/variants.hpp"
 #include "tests/support/gui/gui_test.hpp"
+#include "tests/support/speech/disk_audio.hpp"
+#include "tests/support/speech/speech_server.hpp"
 #include "ui/mywin.hpp"
+#include "ui/platform/speech_and_sound.hpp"
 #include "vorlan/settings.hpp"
 
 namespace vorlan {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+fixture::SpeechServer* speech_server = nullptr;
+platform::SpeechAndSound* speech_layer = nullptr;
+
+double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 void close(Mywin* frame) {
     wxWeakRef<Mywin> alive(frame);
@@ -34,15 +46,34 @@ void StartupToMainMenu(benchmark::State& bench) {
         auto pack = pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
         auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
         gui::pump_until([&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(frame->menu_list()); });
-        bench.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        bench.SetIterationTime(seconds(Clock::now() - start));
         close(frame);
     }
 }
 BENCHMARK(StartupToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void KeyPressToSpeech(benchmark::State& bench) {
+// The real speech layer, noting when each text has been handed over.
+class TimedVoice : public PlayerVoice {
+public:
+    void speak(std::string_view text, bool interrupt, bool store) override {
+        speech_layer->speak(text, interrupt, store);
+        handed_at = Clock::now();
+        ++spoken;
+    }
+    void play(std::string_view sound) override { speech_layer->play(sound); }
+    std::optional<std::string> lastsaid() const override { return speech_layer->lastsaid(); }
+
+    std::atomic<std::size_t> spoken{0};
+    Clock::time_point handed_at;
+};
+
+// Presses c (the cursor square's name) on a board screen spoken through `voice`, once per
+// iteration, until `heard` grows; `measure` turns the moment the window received the key
+// into the iteration's time.
+void key_on_board(benchmark::State& bench, PlayerVoice& voice,
+                  const std::function<std::size_t()>& heard,
+                  const std::function<double(Clock::time_point)>& measure) {
     GameState state;
-    gui::RecordingVoice voice;
     auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
     state.set_mode(Mode::offline);
     state.set_wantturn(true);
@@ -59,19 +90,54 @@ void KeyPressToSpeech(benchmark::State& bench) {
         event.Skip();
     });
     for (auto _ : bench) {
-        const std::size_t before = voice.count();
+        const std::size_t before = heard();
         gui::press('c');
-        while (voice.count() == before) wxTheApp->Yield(true);
-        bench.SetIterationTime(std::chrono::duration<double>(Clock::now() - received).count());
+        while (heard() == before) wxTheApp->Yield(true);
+        bench.SetIterationTime(measure(received));
     }
     close(frame);
 }
+
+void KeyPressToSpeech(benchmark::State& bench) {
+    gui::RecordingVoice voice;
+    key_on_board(bench, voice, [&] { return voice.count(); },
+                 [](Clock::time_point received) { return seconds(Clock::now() - received); });
+}
 BENCHMARK(KeyPressToSpeech)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Runs before any other benchmark speaks through the speech layer, so that every text
+// the server writes is one of its own.
+void KeyPressToSpeechServerOutput(benchmark::State& bench) {
+    TimedVoice voice;
+    std::size_t written = 0;
+    key_on_board(bench, voice, [&] { return voice.spoken.load(); },
+                 [&](Clock::time_point received) {
+                     speech_server->wait_for_lines(++written, std::chrono::seconds(5));
+                     return seconds(Clock::now() - received);
+                 });
+}
+BENCHMARK(KeyPressToSpeechServerOutput)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+
+void KeyPressToSpeechLayer(benchmark::State& bench) {
+    TimedVoice voice;
+    key_on_board(bench, voice, [&] { return voice.spoken.load(); },
+                 [&](Clock::time_point received) { return seconds(voice.handed_at - received); });
+}
+BENCHMARK(KeyPressToSpeechLayer)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 }  // namespace vorlan
 
 int main(int argc, char** argv) {
+    vorlan::fixture::SpeechServer server;
+    vorlan::fixture::use_dummy_audio();
+    vorlan::platform::SpeechAndSound voice([](std::string_view) { return nullptr; },
+                                           {.socket_path = server.socket_path(), .autospawn = false});
+    vorlan::speech_server = &server;
+    vorlan::speech_layer = &voice;
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "tests/platform/test_sounds.hpp"
@@ -36,6 +37,16 @@ TEST(AudioOutputTest, PlayedSoundReachesTheMixedOutput) {
     ASSERT_FALSE(disk.heard_sound()) << "the output held sound before anything played";
     slots.play("short.ogg");
     EXPECT_TRUE(disk.wait_for_sound(5s));
+}
+
+TEST(AudioOutputTest, LeavesTheEndingSignalsToTheProgram) {
+    fixture::use_dummy_audio();
+    AudioOutput audio;
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ std::atomic<bool> device_open{false};
 
 AudioOutput::AudioOutput() {
     if (device_open.exchange(true)) throw AudioError("The audio output is already open.");
+    // SDL would otherwise take SIGINT and SIGTERM for its own event queue, which nothing
+    // reads: the program could then not be ended by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) fail("Cannot start the audio system");
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) fail("Cannot decode OGG sounds");
     if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, buffer_frames) != 0)

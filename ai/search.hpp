@@ -1,0 +1,82 @@
+// Alpha-beta search, evaluation and perft on one position, changed in place by make and
+// unmake and always put back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "ai/movegen.hpp"
+#include "ai/ruleset.hpp"
+
+namespace vorlan::engine {
+
+// No score reaches it; minus infinity is its negation.
+inline constexpr int infinity = std::numeric_limits<int>::max();
+
+class Search {
+  public:
+    // Throws std::invalid_argument for a board that does not fit the rules.
+    Search(const Ruleset& rules, const Board& board);
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    Generator& generator() { return gen_; }
+
+    // Score for `colour` (black or white): 5 per legal move path more than the opponent,
+    // plus the material, advancement and centre of own pieces minus the opponent's.
+    int evaluate(std::uint8_t colour);
+
+    // Fail-soft alpha-beta: moves in list order, a cut when beta <= alpha, a position whose
+    // side to move has no move scored like any other.
+    int minimax(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                std::uint8_t turn);
+
+    // The same value as minimax with the same arguments whenever it lies strictly inside the
+    // window, as it always does for the full window; the moves are tried best-looking
+    // first, which only changes how much of the tree a cut saves.
+    int ordered_search(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                       std::uint8_t turn);
+
+    // Fills `root` with the legal moves of `colour` and returns the index of the first of
+    // the best scored, each scored with the full window; none when there is no move.
+    std::optional<std::size_t> best_move(std::uint8_t colour, int depth, MoveList& root);
+
+    // Number of move paths `depth` plies deep, colours alternating.
+    std::uint64_t perft(std::uint8_t colour, int depth);
+
+    // Positions searched since construction, by minimax and ordered_search.
+    std::uint64_t nodes() const { return nodes_; }
+
+  private:
+    struct Undo {
+        std::uint8_t piece;
+        int material;
+    };
+    template <bool Ordered>
+    int alpha_beta(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
+                   std::uint8_t turn);
+    Undo make(const MoveList& list, const MoveEntry& move);
+    void unmake(const MoveList& list, const MoveEntry& move, const Undo& undo);
+    MoveList& list_at(int ply);
+    std::uint32_t key(const MoveList& list, const MoveEntry& move) const;
+    const std::vector<std::uint64_t>& order_moves(const MoveList& list, int depth, bool maximizing,
+                                                  std::uint8_t root);
+    void remember_cut(const MoveList& list, const MoveEntry& move, int depth);
+
+    const Ruleset& rules_;
+    Position pos_;
+    Generator gen_;
+    std::deque<MoveList> lists_;  // one per ply; a deque keeps references stable as it grows
+    // Move ordering of ordered_search, by ply.
+    std::deque<std::vector<std::uint64_t>> orders_;
+    std::vector<std::array<std::uint32_t, 2>> killers_;  // moves that last cut at this ply
+    std::vector<std::uint32_t> history_;                 // per (from, to): how deep it cut
+    int ply_ = 0;
+    std::uint64_t nodes_ = 0;
+};
+
+}  // namespace vorlan::engine

@@ -1,0 +1,189 @@
+#include "ai/turn_driver.hpp"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ai/leg.hpp"
+
+namespace vorlan {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TurnStopped {};
+
+class TurnDriver {
+  public:
+    TurnDriver(const ComputerTurn& turn, std::stop_token stop) : t_(turn), stop_(std::move(stop)) {}
+
+    void run();
+
+  private:
+    // Runs one effect unless a stop was requested. The gate is also taken by the stop
+    // callback, so a stop request returns only after an effect under way has ended, and no
+    // effect starts after it. Recursive: an effect may itself ask the turn to stop.
+    template <class Effect>
+    void act(Effect&& effect) {
+        std::lock_guard lock(gate_);
+        if (stop_.stop_requested()) throw TurnStopped{};
+        effect();
+    }
+    void say(const std::string& text) {
+        act([&] {
+            try {
+                t_.voice.speak(text);
+            } catch (...) {  // a turn never stalls on a failed announcement
+            }
+        });
+    }
+    void play(const char* sound) {
+        act([&] {
+            try {
+                t_.voice.play(sound);
+            } catch (...) {
+            }
+        });
+    }
+    void wait(TurnClock::Seconds duration) {
+        t_.clock.sleep_for(duration, stop_);
+        if (stop_.stop_requested()) throw TurnStopped{};
+    }
+    void leave_board() {
+        act([&] {
+            if (t_.leave_board) t_.leave_board();
+        });
+    }
+
+    bool replay(const MovePath& path);
+    void replay_leg(Square from, Square to, char piece);
+    bool promote_if_needed(int row, int col);
+    void computer_has_no_move();
+    void player_has_no_move();
+    std::string name(Square sq) const { return turn_square_name(size_, sq.row, sq.col); }
+
+    const ComputerTurn& t_;
+    std::stop_token stop_;
+    std::recursive_mutex gate_;
+    std::stop_callback<std::function<void()>> on_stop_{stop_,
+                                                       [this] { std::lock_guard lock(gate_); }};
+    int size_ = 8;
+    bool flying_kings_ = false;
+    int computer_score_ = 0;  // index of the computer's colour in `scores`
+};
+
+void TurnDriver::run() {
+    const TurnClock::TimePoint started = t_.clock.now();
+    const GameMode rules = t_.state.gamemode();
+    size_ = rules ? static_cast<int>(rules->get_int("size", 8)) : 8;
+    flying_kings_ = rules && rules->get_flag("flying_kings", false);
+    t_.ai.mode = rules;
+    t_.ai.board = t_.state.board();
+    const bool player_white = t_.state.wantturn().value();
+    computer_score_ = score_index(!player_white);
+
+    act([&] { t_.state.set_lastmove(std::vector<std::string>{}); });
+    const std::optional<MovePath> move = t_.ai.next_move(player_white ? 'b' : 'w');
+    if (t_.clock.now() - started < 3s) wait(2s);
+    if (!move || move->empty()) return computer_has_no_move();
+    if (!replay(*move)) return;
+
+    act([&] { t_.state.set_turn(turn_of(t_.state.wantturn().value())); });
+    act([&] { t_.state.set_movement({}); });
+    const char player = t_.state.wantturn().value() ? 'w' : 'b';
+    t_.ai.board = t_.state.board();
+    if (t_.ai.get_legal_moves(*t_.ai.board, player).empty()) return player_has_no_move();
+    say("It is your turn.");
+}
+
+// False when a guard stopped the replay: the computer keeps the turn.
+bool TurnDriver::replay(const MovePath& path) {
+    if (t_.state.cell(path.front().row, path.front().col) == empty_cell) {
+        say("AI error. No piece found to move.");
+        return false;
+    }
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const char piece = t_.state.cell(path[i - 1].row, path[i - 1].col);
+        if (piece == empty_cell) {
+            say("AI error. Moving piece disappeared.");
+            return false;
+        }
+        replay_leg(path[i - 1], path[i], piece);
+        if (promote_if_needed(path[i].row, path[i].col)) {
+            const std::string sentence = "Opponent promotes at " + name(path[i]) + ".";
+            say(sentence);
+            act([&] { t_.state.append_lastmove(sentence); });
+            act([&] { t_.state.append_move(sentence); });
+            wait(TurnClock::Seconds(t_.uniform_seconds(2.0, 4.0)));
+        }
+    }
+    return true;
+}
+
+void TurnDriver::replay_leg(Square from, Square to, char piece) {
+    const Leg leg =
+        analyze_leg(t_.state.board(), from.row, from.col, to.row, to.col, flying_kings_);
+    if (leg.kind == LegKind::capture) {
+        const std::string captured = piece_name(leg.captured_piece);
+        const std::string sentence = "Opponent captures " + captured + " at " +
+                                     name({leg.capture_row, leg.capture_col}) + " by moving " +
+                                     name(from) + " to " + name(to) + ".";
+        act([&] { t_.state.append_move(sentence); });
+        act([&] { t_.state.append_lastmove(sentence); });
+        act([&] { t_.state.add_score(computer_score_, captured == "king" ? 2 : 1); });
+        say(sentence);
+        play("capture2.ogg");
+        act([&] { t_.state.set_cell(to.row, to.col, piece); });
+        act([&] { t_.state.set_cell(from.row, from.col, empty_cell); });
+        act([&] { t_.state.set_cell(leg.capture_row, leg.capture_col, empty_cell); });
+        return;
+    }
+    const std::string sentence =
+        "Opponent moves " + piece_name(piece) + " from " + name(from) + " to " + name(to) + ".";
+    say(sentence);
+    act([&] { t_.state.append_lastmove(sentence); });
+    act([&] { t_.state.append_move(sentence); });
+    play("tap.ogg");
+    act([&] { t_.state.set_cell(to.row, to.col, piece); });
+    act([&] { t_.state.set_cell(from.row, from.col, empty_cell); });
+}
+
+bool TurnDriver::promote_if_needed(int row, int col) {
+    const char piece = t_.state.cell(row, col);
+    char crowned = piece;
+    if (piece == 'b' && row == size_ - 1) crowned = 'B';
+    if (piece == 'w' && row == 0) crowned = 'W';
+    if (crowned == piece) return false;
+    act([&] { t_.state.set_cell(row, col, crowned); });
+    return true;
+}
+
+void TurnDriver::computer_has_no_move() {
+    say("Opponent has no legal moves. You win.");
+    act([&] { t_.state.set_turn(Turn::nobody); });
+    play("win.ogg");
+    act([&] { relay(t_.state, "send play|lose.ogg"); });
+    act([&] {
+        relay(t_.state, "send speak|As you have no more possible moves, you have lost the game!");
+    });
+    leave_board();
+}
+
+void TurnDriver::player_has_no_move() {
+    say("You have no more valid moves to play! The game is over.");
+    play("lose.ogg");
+    leave_board();
+}
+
+}  // namespace
+
+void aim(const ComputerTurn& turn, std::stop_token stop) {
+    TurnDriver driver(turn, std::move(stop));
+    try {
+        driver.run();
+    } catch (const TurnStopped&) {
+    }
+}
+
+}  // namespace vorlan

@@ -1,0 +1,64 @@
+#include "tests/e2e/game_process.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/speech/poll.hpp"
+#include "vorlan/settings.hpp"
+
+namespace vorlan::e2e {
+namespace {
+
+std::filesystem::path prepare_folder(const fixture::TempDir& folder, bool with_pack) {
+    if (with_pack)
+        std::filesystem::copy_file(VORLAN_BUILT_PACK, folder.path() / settings::pack_file);
+    return folder.path();
+}
+
+fixture::ChildProcess start_game(const std::filesystem::path& folder,
+                                 const fixture::SpeechServer& speech,
+                                 const std::string& audio_driver) {
+    fixture::ChildOptions options;
+    options.env = {"SDL_AUDIODRIVER=" + audio_driver, "SPEECHD_ADDRESS=" + speech.address(),
+                   std::string("SPEECHD_CMD=") + fixture::refusing_spawn_command};
+    options.log = folder / "output.log";
+    // env -C: the game opens its pack in the working folder.
+    return fixture::ChildProcess({"env", "-C", folder.string(), VORLAN_GAME}, options);
+}
+
+}  // namespace
+
+GameProcess::GameProcess(const GameOptions& options)
+    : folder_("vorlan-e2e"),
+      speech_(),
+      started_(std::chrono::steady_clock::now()),
+      game_(start_game(prepare_folder(folder_, options.with_pack), speech_, options.audio_driver)) {}
+
+GameProcess::~GameProcess() {
+    if (!game_.exited()) game_.stop();
+}
+
+std::optional<TopWindow> GameProcess::wait_for_window(const std::string& title,
+                                                      std::chrono::milliseconds timeout) const {
+    return e2e::wait_for_window(pid(), title, timeout);
+}
+
+std::vector<std::string> GameProcess::wait_for_spoken(std::size_t count,
+                                                      std::chrono::milliseconds timeout) const {
+    speech_.wait_for_lines(count, timeout);
+    return speech_.lines();
+}
+
+std::optional<int> GameProcess::wait_for_exit(std::chrono::milliseconds timeout) {
+    if (!fixture::eventually([&] { return game_.exited(); }, timeout)) return std::nullopt;
+    return game_.wait();
+}
+
+std::string GameProcess::output() const {
+    std::ifstream log(folder_.path() / "output.log");
+    std::ostringstream text;
+    text << log.rdbuf();
+    return text.str();
+}
+
+}  // namespace vorlan::e2e

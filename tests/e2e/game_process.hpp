@@ -1,0 +1,61 @@
+// The built game as a player starts it: its own process in a fresh working folder, on this
+// test's display, its speech captured by a private speech server, its sounds played into
+// SDL's dummy driver.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/x_windows.hpp"
+#include "tests/support/speech/child_process.hpp"
+#include "tests/support/speech/speech_server.hpp"
+#include "tests/support/speech/temp_dir.hpp"
+
+namespace vorlan::e2e {
+
+using namespace std::chrono_literals;
+
+struct GameOptions {
+    // Whether the working folder holds a copy of the built asset pack.
+    bool with_pack = true;
+    // SDL_AUDIODRIVER for the game.
+    std::string audio_driver = "dummy";
+};
+
+class GameProcess {
+public:
+    explicit GameProcess(const GameOptions& options = {});
+    // Ends the game when it is still running.
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    pid_t pid() const { return game_.pid(); }
+    // The moment just before the game's process was started.
+    std::chrono::steady_clock::time_point started_at() const { return started_; }
+    std::vector<TopWindow> windows() const { return visible_windows(pid()); }
+    std::optional<TopWindow> wait_for_window(const std::string& title,
+                                             std::chrono::milliseconds timeout = 10s) const;
+
+    // The texts spoken so far, oldest first.
+    std::vector<std::string> spoken() const { return speech_.lines(); }
+    // Waits until `count` texts have been spoken in all and returns them.
+    std::vector<std::string> wait_for_spoken(std::size_t count,
+                                             std::chrono::milliseconds timeout = 10s) const;
+
+    // The exit status once the game has ended within `timeout`.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 10s);
+    // What the game wrote to standard output and standard error.
+    std::string output() const;
+
+private:
+    fixture::TempDir folder_;
+    fixture::SpeechServer speech_;
+    std::chrono::steady_clock::time_point started_;
+    fixture::ChildProcess game_;
+};
+
+}  // namespace vorlan::e2e

@@ -1,0 +1,45 @@
+#include "tests/e2e/game_steps.hpp"
+
+#include <stdexcept>
+
+#include "tests/support/speech/poll.hpp"
+
+namespace vorlan::e2e {
+namespace {
+
+void expect(bool came, const std::string& step) {
+    if (!came) throw std::runtime_error("did not happen in time: " + step);
+}
+
+}  // namespace
+
+// The colour and variant dialogs have no title: each is known as the game's new window.
+void start_english_as_white(GameProcess& game) {
+    expect(game.wait_for_window(frame_title).has_value(), "the main menu is shown");
+    expect(game.windows().size() == 1, "the main menu is the only window");
+    press_keys({"Return"});  // Offline Game.
+    expect(fixture::eventually([&] { return game.windows().size() == 2; }),
+           "the colour question is shown");
+    const TopWindow colour = game.windows().back();
+    press_keys({"Down", "Return"});  // white
+    expect(fixture::eventually([&] {
+               const auto shown = game.windows();
+               return shown.size() == 2 && shown.back() != colour;
+           }),
+           "the variant question is shown");
+    press_keys({"Return"});  // english
+    expect(game.wait_for_window("Game info:").has_value(), "the start message is shown");
+    press_keys({"Return"});
+    expect(game.wait_for_spoken(1) == std::vector<std::string>{"White soldier"},
+           "the start square is spoken");
+}
+
+std::vector<std::string> hear(GameProcess& game, const std::vector<std::string>& keys,
+                              std::size_t count) {
+    const std::size_t before = game.spoken().size();
+    press_keys(keys);
+    const std::vector<std::string> all = game.wait_for_spoken(before + count);
+    return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+}
+
+}  // namespace vorlan::e2e

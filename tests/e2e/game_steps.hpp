@@ -1,0 +1,23 @@
+// Steps of a game as a player takes them through the keyboard, shared by the end-to-end
+// tests and the game's benchmark. Each throws std::runtime_error naming the step that did
+// not come about in time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/game_process.hpp"
+
+namespace vorlan::e2e {
+
+inline const std::string frame_title = "Vorlan. By Brellisk.";
+
+// From the main menu: "Offline Game.", white, "english", the start message closed. Returns
+// once the start square has been spoken.
+void start_english_as_white(GameProcess& game);
+
+// Presses `keys` and returns what they made the game say, once `count` texts came.
+std::vector<std::string> hear(GameProcess& game, const std::vector<std::string>& keys,
+                              std::size_t count);
+
+}  // namespace vorlan::e2e

@@ -1,0 +1,43 @@
+// A whole offline game as a player who only listens plays it, on the built game.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/game_steps.hpp"
+
+namespace vorlan::e2e {
+namespace {
+
+using Spoken = std::vector<std::string>;
+
+// The computer plays the first of its best moves, so its replies are always the same.
+TEST(OfflineGame, PlayedFromTheKeyboard) {
+    GameProcess game;
+    ASSERT_NO_THROW(start_english_as_white(game));
+    EXPECT_EQ(hear(game, {"Up", "Up", "Right", "Right", "m"}, 5),
+              (Spoken{"A2", "White soldier", "B3", "White soldier",
+                      "white soldier selected for move."}));
+    EXPECT_EQ(hear(game, {"Up", "Right", "m"}, 5),
+              (Spoken{"C4", "D4", "soldier moved from C3 to D4",
+                      "Opponent moves soldier from F6 to E5.", "It is your turn."}));
+    EXPECT_EQ(hear(game, {"l"}, 1), Spoken{"Opponent moves soldier from F6 to E5."});
+
+    // The man that came to E5 must be taken.
+    EXPECT_EQ(hear(game, {"m", "Up", "Right", "Up", "Right"}, 5),
+              (Spoken{"white soldier selected for capture.", "D5", "Black soldier", "E6", "F6"}));
+    const Spoken capture = hear(game, {"m"}, 4);
+    ASSERT_EQ(capture.size(), 4u);
+    EXPECT_EQ(capture[0], "white captures soldier at E5 by moving D4 to F6");
+    EXPECT_EQ(capture[1], "soldier captured.");
+    EXPECT_TRUE(capture[2].starts_with("Opponent captures soldier at F6 by moving ")) << capture[2];
+    EXPECT_EQ(capture[3], "It is your turn.");
+    EXPECT_EQ(hear(game, {"l"}, 1), Spoken{capture[2]});
+    EXPECT_EQ(hear(game, {"d"}, 1), Spoken{"White: 1 points, Black: 1 points."});
+
+    const auto frame = game.wait_for_window(frame_title);
+    ASSERT_TRUE(frame);
+    close_window(frame->id);
+    EXPECT_EQ(game.wait_for_exit(), 0);
+    EXPECT_EQ(game.output(), "");
+}
+
+}  // namespace
+}  // namespace vorlan::e2e

@@ -1,0 +1,117 @@
+#include "tests/e2e/x_windows.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/speech/poll.hpp"
+
+namespace vorlan::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CloseDisplay {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayPtr = std::unique_ptr<Display, CloseDisplay>;
+
+DisplayPtr open_display() {
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display) throw std::runtime_error("cannot open the X display");
+    return display;
+}
+
+std::optional<pid_t> window_pid(Display* display, Window window) {
+    const Atom wm_pid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, wm_pid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) != Success)
+        return std::nullopt;
+    std::optional<pid_t> pid;
+    if (data && items == 1 && format == 32) pid = static_cast<pid_t>(*reinterpret_cast<long*>(data));
+    if (data) XFree(data);
+    return pid;
+}
+
+std::string window_title(Display* display, Window window) {
+    char* name = nullptr;
+    if (!XFetchName(display, window, &name) || !name) return {};
+    std::string title(name);
+    XFree(name);
+    return title;
+}
+
+bool is_mapped(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+// A window that goes while it is looked at is simply not listed.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+std::vector<TopWindow> visible_windows(pid_t pid) {
+    const DisplayPtr display = open_display();
+    const auto previous = XSetErrorHandler(&ignore_errors);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<TopWindow> found;
+    if (XQueryTree(display.get(), DefaultRootWindow(display.get()), &root, &parent, &children,
+                   &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            const Window window = children[i];
+            if (window_pid(display.get(), window) == pid && is_mapped(display.get(), window))
+                found.push_back({window, window_title(display.get(), window)});
+        }
+        if (children) XFree(children);
+    }
+    XSync(display.get(), False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
+std::optional<TopWindow> wait_for_window(pid_t pid, const std::string& title,
+                                         std::chrono::milliseconds timeout) {
+    std::optional<TopWindow> seen;
+    fixture::eventually(
+        [&] {
+            for (const TopWindow& window : visible_windows(pid))
+                if (window.title == title) seen = window;
+            return seen.has_value();
+        },
+        timeout);
+    return seen;
+}
+
+void press_keys(const std::vector<std::string>& keys) {
+    std::string command = "xdotool mousemove --polar 0 0 key --delay 30";
+    for (const std::string& key : keys) command += " " + key;
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+void close_window(unsigned long window) {
+    const DisplayPtr display = open_display();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] =
+        static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), window, False, NoEventMask, &event);
+    XSync(display.get(), False);
+}
+
+}  // namespace vorlan::e2e

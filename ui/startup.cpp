@@ -1,0 +1,76 @@
+#include "ui/startup.hpp"
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pack/secure_pack.hpp"
+#include "rules/game_state.hpp"
+#include "ui/mywin.hpp"
+#include "ui/platform/speech_and_sound.hpp"
+#include "vorlan/settings.hpp"
+
+namespace vorlan {
+namespace {
+
+class GameApp : public wxApp {
+public:
+    GameApp(GameState& state, PlayerVoice& voice) : state_(state), voice_(voice) {}
+
+    bool OnInit() override {
+        new Mywin(nullptr, "Vorlan. By Brellisk.", state_, voice_);
+        return true;
+    }
+
+    // A failure in a call queued onto the GUI thread ends that call, as one in a handler
+    // does; the game goes on.
+    bool OnExceptionInMainLoop() override { return true; }
+
+private:
+    GameState& state_;
+    PlayerVoice& voice_;
+};
+
+int refuse_to_start(std::string_view what, const std::exception& error) {
+    std::string reason = error.what();
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    std::cerr << "vorlan: " << what << reason << '\n';
+    return 1;
+}
+
+int run_window(GameState& state, PlayerVoice& voice, const char* program_name) {
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(program_name), nullptr};
+    wxApp::SetInstance(new GameApp(state, voice));
+    return wxEntry(argc, argv);
+}
+
+}  // namespace
+
+int run_game(const char* program_name) {
+    GameState state;
+    // Declared before the voice, which reads it for every sound, so that it goes last.
+    std::unique_ptr<pack::SecurePack> assets;
+    std::optional<platform::SpeechAndSound> voice;
+    try {
+        voice.emplace([&assets](std::string_view name) { return assets->load(name); });
+    } catch (const std::exception& error) {
+        return refuse_to_start("", error);
+    }
+    try {
+        assets = pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
+    } catch (const std::exception& error) {
+        return refuse_to_start("Cannot open the asset pack " + std::string(settings::pack_file) + ": ",
+                               error);
+    }
+    return run_window(state, *voice, program_name);
+}
+
+}  // namespace vorlan
