@@ -17,6 +17,7 @@
 #include "tests/support/speech/temp_dir.hpp"
 #include "tests/ui/file_dialogs.hpp"
 #include "tests/ui/frame_fixture.hpp"
+#include "tests/ui/held_clock.hpp"
 #include "ui/list_control.hpp"
 
 namespace vorlan::gui {
@@ -71,6 +72,10 @@ class WithoutOverridingPermissions {
 
 class GameFiles : public FrameTest {
   protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame->use_turn_clock(clock);
+    }
     // Presses a board key, answers its file dialog with `answer` and the message box after
     // it; returns that box's "title|message".
     std::string with_file(int key, int modifiers, const DialogScript::Answer& answer) {
@@ -104,6 +109,7 @@ class GameFiles : public FrameTest {
 
     fixture::TempDir dir{"vorlan-files"};
     FileDialogSeen seen;
+    HeldClock clock;
 };
 
 TEST_F(GameFiles, ExportWritesOneNumberedLinePerMove) {
@@ -168,6 +174,13 @@ TEST_F(GameFiles, SavedGameLoadsBack) {
         for (int c = 0; c < 8; ++c)
             EXPECT_EQ(grid->GetCellValue(r, c), wxString(saved.board[r][c])) << r << "," << c;
     EXPECT_TRUE(pump_until([&] { return grid->IsDescendant(wxWindow::FindFocus()); }));
+    // The computer was to move, and moves at once.
+    EXPECT_TRUE(pump_until([&] { return state.is_players_turn(); }));
+    EXPECT_EQ(state.move_stack().size(), 4u);
+    EXPECT_TRUE(pump_until([&] {
+        const Heard heard = voice.heard();
+        return !heard.empty() && heard.back() == "It is your turn.";
+    }));
     EXPECT_EQ(hear('c'), Heard{"A8"});
 }
 

@@ -6,6 +6,7 @@
 
 #include "rules/variants.hpp"
 #include "tests/ui/frame_fixture.hpp"
+#include "tests/ui/held_clock.hpp"
 
 namespace vorlan::gui {
 namespace {
@@ -14,6 +15,10 @@ using Heard = std::vector<std::string>;
 
 class HistoryView : public FrameTest {
   protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame->use_turn_clock(clock);
+    }
     // Key H; returns the history text control once it has the focus.
     wxTextCtrl* open_history() {
         press('h');
@@ -29,6 +34,7 @@ class HistoryView : public FrameTest {
     }
     bool history_gone() const { return !frame->history_panel() && !history_window; }
 
+    HeldClock clock;
     wxWeakRef<wxPanel> history_window;
 };
 
@@ -91,18 +97,24 @@ TEST_F(HistoryView, DoneWithoutTheBoardGoesToTheMainMenu) {
     EXPECT_TRUE(pump_until([&] { return history_gone(); }));
 }
 
-// The end of a game against the computer shows the main menu while the view may be open.
-TEST_F(HistoryView, AnotherScreenReplacesIt) {
+// The computer ends the game while the view is open: the main menu takes its place.
+TEST_F(HistoryView, TheEndOfTheGameReplacesIt) {
     start_game(1, 0);
+    set_position({"........", "........", "........", "........", "........", "..b.....",
+                  "........", "w......."},
+                 {7, 0});
+    clock.hold();
+    EXPECT_EQ(hear('m'), Heard{"white soldier selected for move."});
+    put_cursor({6, 1});
+    press('m');
+    ASSERT_TRUE(pump_until([&] { return clock.pauses() == 1; }))
+        << ::testing::PrintToString(voice.heard());
     ASSERT_NE(open_history(), nullptr);
     history_window = frame->history_panel();
-    frame->mainmenu();
+    clock.release();
     EXPECT_TRUE(pump_until([&] { return history_gone(); }));
     EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == frame->menu_list(); }));
-    voice.clear();
-    press('c');
-    pump_for(200ms);
-    EXPECT_TRUE(voice.heard().empty());
+    EXPECT_EQ(voice.heard().back(), "play:lose.ogg");
 }
 
 }  // namespace
