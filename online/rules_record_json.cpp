@@ -28,8 +28,9 @@ std::optional<std::int64_t> json_int64(const Json& value) {
 
 Json rules_json(const RulesRecord& record) {
     Json out = Json::object();
-    for (const auto& [key, value] : record.entries())
-        std::visit([&](auto v) { out[key] = v; }, value);
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    for (const RulesRecord::Entry& entry : record.entries())
+        std::visit([&](auto v) { out[entry.first] = v; }, entry.second);
     return out;
 }
 

@@ -63,9 +63,15 @@ std::span<const std::uint8_t> as_bytes(const std::string& text) {
 
 void SecurePack::create(const std::filesystem::path& pack_path, const FileList& files,
                         std::string_view password) {
+    create_with_keys(pack_path, files,
+                     [password](const Salt& salt) { return derive_keys(password, salt); });
+}
+
+void SecurePack::create_with_keys(const std::filesystem::path& pack_path, const FileList& files,
+                                  const KeySource& key_source) {
     if (files.empty()) throw std::invalid_argument("No files were provided.");
     const Salt salt = random_salt();
-    const DerivedKeys keys = derive_keys(password, salt);
+    const DerivedKeys keys = key_source(salt);
     const BlobMap blobs = seal_files(files, keys);
     const std::string header = settle_header(blobs);
     if (header.size() > std::numeric_limits<std::uint32_t>::max()) {

@@ -63,8 +63,16 @@ SecurePack::SecurePack(std::filesystem::path pack_path, const Key& enc_key, cons
 
 std::unique_ptr<SecurePack> SecurePack::open(const std::filesystem::path& pack_path,
                                              std::string_view password, bool cache_enabled) {
+    return open_with_keys(
+        pack_path, [password](const Salt& salt) { return derive_keys(password, salt); },
+        cache_enabled);
+}
+
+std::unique_ptr<SecurePack> SecurePack::open_with_keys(const std::filesystem::path& pack_path,
+                                                       const KeySource& key_source,
+                                                       bool cache_enabled) {
     const Prefix prefix = read_prefix(pack_path);
-    const DerivedKeys keys = derive_keys(password, prefix.salt);
+    const DerivedKeys keys = key_source(prefix.salt);
     return std::make_unique<SecurePack>(pack_path, keys.enc_key, keys.index_key,
                                         parse_header(prefix.header), cache_enabled);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,9 @@ struct DerivedKeys {
     Key index_key;  // turns logical names into name tokens
 };
 
+// The keys of a pack with the given salt; open() and create() derive them from the password.
+using KeySource = std::function<DerivedKeys(const Salt&)>;
+
 // Reads a pack written by create(). load(), has(), unload() and clear_cache() may be called
 // from several threads at once; everything but the cache is fixed at construction.
 class SecurePack {
@@ -33,11 +37,18 @@ class SecurePack {
     // password is not noticed here: its tokens simply match nothing.
     static std::unique_ptr<SecurePack> open(const std::filesystem::path& pack_path,
                                             std::string_view password, bool cache_enabled = true);
+    // open() with the keys taken from `keys` instead of derived from a password, so that
+    // fuzzing does not pay for scrypt on every input.
+    static std::unique_ptr<SecurePack> open_with_keys(const std::filesystem::path& pack_path,
+                                                      const KeySource& keys,
+                                                      bool cache_enabled = true);
 
     // Writes a new pack holding the given files; a later name that normalizes like an
     // earlier one replaces it.
     static void create(const std::filesystem::path& pack_path, const FileList& files,
                        std::string_view password);
+    static void create_with_keys(const std::filesystem::path& pack_path, const FileList& files,
+                                 const KeySource& keys);
 
     // Every file below `path`, its "/"-joined path lower-cased mapped to the path as listed.
     static FileList build_dict(const std::string& path);

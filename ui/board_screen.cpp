@@ -4,6 +4,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "online/client_lines.hpp"
 #include "ui/accessible_name.hpp"
 #include "ui/announcements.hpp"
 #include "ui/mywin.hpp"
@@ -59,6 +60,7 @@ void Mywin::announce_new_game() {
     const bool white = state.wantturn().value();
     wxMessageBox(white ? "You are white. Your move." : "You are black. White moves first.",
                  "Game info:", wxOK | wxICON_INFORMATION, this);
+    if (!grid) return;  // the game server took the player to the main menu meanwhile
     if (white)
         set_cursor(7, 0);
     else
@@ -70,10 +72,7 @@ void Mywin::back(wxCommandEvent&) {
         return;
     // The computer may have ended the game while the question was open.
     if (!grid) return;
-    if (state.mode() == Mode::online) {
-        const auto socket = state.socket();
-        if (!socket || !socket->send_line("quit\n")) return;
-    }
+    if (state.mode() == Mode::online) send_client_line(state, quit_line);
     stop_computer_turn();
     leave_screen();
     mainmenu();

@@ -53,6 +53,8 @@ void Mywin::leave_screen() {
     panel = nullptr;
     menu = nullptr;
     grid = nullptr;
+    info1 = nullptr;
+    sum = nullptr;
     old->Hide();
     CallAfter([old] {
         if (old) old->Destroy();

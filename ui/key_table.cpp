@@ -31,12 +31,19 @@ const std::vector<Mywin::KeyEntry>& Mywin::key_table() {
     return table;
 }
 
+void Mywin::bindkeys() {
+    std::vector<KeyEntry> keys = key_table();
+    if (state.mode() == Mode::online)
+        keys.push_back({wxACCEL_CTRL, 99, &Mywin::guarded<&Mywin::chat>});  // Ctrl+c
+    install_keys(keys);
+}
+
 // Each run takes fresh identifiers; those of the table it replaces are unbound and given
 // back, so that rebuilding the screen leaves nothing behind.
-void Mywin::bindkeys() {
+void Mywin::install_keys(const std::vector<KeyEntry>& keys) {
     unbind_keys();
     std::vector<wxAcceleratorEntry> entries;
-    for (const KeyEntry& key : key_table()) {
+    for (const KeyEntry& key : keys) {
         const int id = NewControlId();
         Bind(wxEVT_MENU, key.handler, this, id);
         bound_keys.push_back({id, key.handler});

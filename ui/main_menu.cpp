@@ -35,6 +35,10 @@ void Mywin::am(wxDataViewEvent& event) {
         offline_game();
     else if (text == "Load Game.")
         load_game_choice();
+    else if (text == "Online Game.") {
+        leave_screen();
+        connect();
+    }
 }
 
 void Mywin::offline_game() {

@@ -8,8 +8,7 @@ namespace {
 struct FrameHandoff : TurnHandoff {
     explicit FrameHandoff(Mywin& frame) : frame(frame) {}
     void start_computer_turn() override { frame.start_computer_turn(); }
-    // Online play sends the game-state record here.
-    void update_state() override {}
+    void update_state() override { frame.update_state(); }
     Mywin& frame;
 };
 

@@ -5,13 +5,21 @@
 
 #include <wx/frame.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ai/turn_worker.hpp"
+#include "online/online_window.hpp"
+#include "online/receive_pump.hpp"
 #include "rules/game_state.hpp"
 #include "rules/rules_record.hpp"
 #include "ui/platform/player_voice.hpp"
@@ -22,12 +30,14 @@ class wxDataViewListCtrl;
 class wxGrid;
 class wxGridEvent;
 class wxPanel;
+class wxTextCtrl;
 
 namespace vorlan {
 
+class ConnectAttempt;
 struct PieceJump;
 
-class Mywin : public wxFrame {
+class Mywin : public wxFrame, public OnlineWindow {
 public:
     // Builds the frame and shows the main menu. `state` and `voice` outlive the frame.
     Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVoice& voice);
@@ -53,11 +63,24 @@ public:
     // The clock of the computer's turns from now on (their pauses); it must outlive the frame.
     void use_turn_clock(TurnClock& clock) { turn_clock = &clock; }
 
+    // The end of the player's online turn: the game-state line to the friend.
+    void update_state();
+
+    // What the online client asks of the window, on the GUI thread.
+    void speak(std::string_view text, bool interrupt = false, bool store = true) override;
+    void play(std::string_view sound) override;
+    std::string ask(std::string_view question) override;
+    void queue_message(std::string_view text, std::string_view caption) override;
+    void leave_to_main_menu() override;
+    void start_board(const RulesRecord& rules) override;
+
     // The current screen's controls, for tests and the accessibility check.
     wxPanel* current_panel() const { return panel; }
     wxDataViewListCtrl* menu_list() const { return menu; }
     wxGrid* board_grid() const { return grid; }
     wxPanel* history_panel() const { return historypanel; }
+    wxDataViewListCtrl* online_menu_list() const { return info1; }
+    wxTextCtrl* notice_field() const { return sum; }
 
 private:
     using CommandHandler = void (Mywin::*)(wxCommandEvent&);
@@ -71,6 +94,7 @@ private:
         CommandHandler handler;
     };
     static const std::vector<KeyEntry>& key_table();
+    void install_keys(const std::vector<KeyEntry>& keys);
 
     template <class Handler>
     struct EventOf;
@@ -139,6 +163,26 @@ private:
     void backb(wxCommandEvent& event);
     void close_history_view();
 
+    // Online play: connecting, the online menu, the receive pump, waiting screens, chat.
+    using TimerHandler = void (Mywin::*)(wxTimerEvent&);
+    static constexpr int poll_period_ms = 300;
+    void connect();
+    void connect2(std::stop_token stop, ConnectAttempt& attempt);
+    void report_connect_failure();
+    void okay(wxTimerEvent& event);
+    void show_menu();
+    void send_data(wxDataViewEvent& event);
+    void okread(wxTimerEvent& event);
+    void show_notice(const wxString& text, const wxString& name);
+    void show_waiting_screen(const wxString& text);
+    void wait_screen();
+    void waitscreen2();
+    void code(wxCommandEvent& event);
+    void sendquit(wxCommandEvent& event);
+    void chat(wxCommandEvent& event);
+    void start_timer(TimerHandler handler);
+    void stop_timer();
+
     GameState& state;
     PlayerVoice& voice;
     wxPanel* panel = nullptr;
@@ -146,6 +190,16 @@ private:
     wxGrid* grid = nullptr;
     wxPanel* historypanel = nullptr;
     std::vector<BoundKey> bound_keys;
+
+    // Online play. The connection thread comes after all it uses, so that a connect still
+    // waiting is aborted and joined before any of it goes.
+    ReceivePump pump{state, *this, std::cout};
+    std::shared_ptr<ConnectAttempt> attempt;  // its state is the connection state
+    wxTimer timer{this};                      // the poll timer: okay, then okread
+    TimerHandler timer_handler = nullptr;
+    wxTextCtrl* sum = nullptr;
+    wxDataViewListCtrl* info1 = nullptr;
+    std::jthread connection_thread;
 
     // The computer's turn. The worker comes last, so that it is stopped and joined before
     // anything its turn uses goes.

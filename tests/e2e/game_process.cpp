@@ -16,11 +16,11 @@ std::filesystem::path prepare_folder(const fixture::TempDir& folder, bool with_p
 }
 
 fixture::ChildProcess start_game(const std::filesystem::path& folder,
-                                 const fixture::SpeechServer& speech,
-                                 const std::string& audio_driver) {
+                                 const fixture::SpeechServer& speech, const GameOptions& game) {
     fixture::ChildOptions options;
-    options.env = {"SDL_AUDIODRIVER=" + audio_driver, "SPEECHD_ADDRESS=" + speech.address(),
+    options.env = {"SDL_AUDIODRIVER=" + game.audio_driver, "SPEECHD_ADDRESS=" + speech.address(),
                    std::string("SPEECHD_CMD=") + fixture::refusing_spawn_command};
+    options.env.insert(options.env.end(), game.env.begin(), game.env.end());
     options.log = folder / "output.log";
     // env -C: the game opens its pack in the working folder.
     return fixture::ChildProcess({"env", "-C", folder.string(), VORLAN_GAME}, options);
@@ -32,7 +32,7 @@ GameProcess::GameProcess(const GameOptions& options)
     : folder_("vorlan-e2e"),
       speech_(),
       started_(std::chrono::steady_clock::now()),
-      game_(start_game(prepare_folder(folder_, options.with_pack), speech_, options.audio_driver)) {}
+      game_(start_game(prepare_folder(folder_, options.with_pack), speech_, options)) {}
 
 GameProcess::~GameProcess() {
     if (!game_.exited()) game_.stop();

@@ -23,6 +23,8 @@ struct GameOptions {
     bool with_pack = true;
     // SDL_AUDIODRIVER for the game.
     std::string audio_driver = "dummy";
+    // More environment for the game, "NAME=value".
+    std::vector<std::string> env = {};
 };
 
 class GameProcess {

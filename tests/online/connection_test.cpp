@@ -1,6 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include "online/connect_attempt.hpp"
 #include "online/receive_pump.hpp"
 #include "tests/online/fakes.hpp"
+#include "tests/support/server/loopback_port.hpp"
 #include "tests/support/server/test_game_server.hpp"
 
 namespace vorlan {
@@ -18,24 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A loopback socket bound to a free port; listening only when asked.
-struct LoopbackPort {
-    explicit LoopbackPort(bool listening) {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
-            (listening && ::listen(fd, 1) != 0))
-            throw std::runtime_error("no loopback port");
-        port = ntohs(addr.sin_port);
-    }
-    ~LoopbackPort() { ::close(fd); }
-
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int port = 0;
-};
+using test::LoopbackPort;
 
 std::shared_ptr<TcpConnection> connect_to(GameState& state, int port) {
     ConnectAttempt attempt;
@@ -104,16 +86,7 @@ TEST(Connecting, AnAbortedAttemptFails) {
 TEST(Connecting, AbortEndsAConnectThatIsWaiting) {
     // A listener that never accepts: once its queue is full the next connect waits.
     LoopbackPort listener(true);
-    std::vector<int> fillers;
-    for (int i = 0; i < 8; ++i) {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<std::uint16_t>(listener.port));
-        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        fillers.push_back(fd);
-    }
+    listener.fill_queue();
     GameState state;
     ConnectAttempt attempt;
     std::thread thread([&] { attempt.run(state, "localhost", listener.port); });
@@ -122,7 +95,6 @@ TEST(Connecting, AbortEndsAConnectThatIsWaiting) {
     attempt.abort();
     thread.join();
     EXPECT_EQ(attempt.state(), ConnectState::failed);
-    for (int fd : fillers) ::close(fd);
 }
 
 TEST(GameServer, PairsTwoPlayersAndPassesTheirLines) {

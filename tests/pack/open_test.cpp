@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "pack/secure_pack.hpp"
 #include "tests/pack/pack_test_support.hpp"
@@ -163,6 +164,31 @@ TEST_F(Open, HeadersThatOpen) {
                          "\"more\":null}}}\n"),
               one);
     EXPECT_TRUE(entries_of("{\"version\":1}").empty());
+}
+
+// The keys of a pack can come from elsewhere than its password; the source is asked with
+// the pack's own salt, and only once the prefix has passed its checks.
+TEST_F(Open, WithKeysFromASource) {
+    DerivedKeys keys{};
+    keys.enc_key.fill(1);
+    keys.index_key.fill(2);
+    std::vector<Salt> asked;
+    const KeySource source = [&](const Salt& salt) {
+        asked.push_back(salt);
+        return keys;
+    };
+    test::write_file(dir / "a.src", "tap");
+    SecurePack::create_with_keys(dir / "p.dat", {{"sounds/tap.ogg", (dir / "a.src").string()}},
+                                 source);
+    const auto pack = SecurePack::open_with_keys(dir / "p.dat", source);
+    EXPECT_EQ(*pack->load("sounds/tap.ogg"), test::text_bytes("tap"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], asked[0]);
+    EXPECT_EQ(asked[1], test::PackFile::read(dir / "p.dat").salt);
+
+    test::write_file(dir / "bad.dat", concat("SPAK\x02"));
+    EXPECT_THROW(SecurePack::open_with_keys(dir / "bad.dat", source), InvalidPackError);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TestGameServer::~TestGameServer() {
 bool TestGameServer::read_report(std::chrono::steady_clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() < 0) return false;
     pollfd p{from_server_, POLLIN, 0};
     int rc = ::poll(&p, 1, static_cast<int>(left.count()));
     if (rc < 0) return errno == EINTR;
@@ -107,22 +107,35 @@ ServerEvent TestGameServer::next_event(std::chrono::milliseconds wait) {
     return event;
 }
 
+std::optional<ServerEvent> TestGameServer::find(std::string_view kind, int client) {
+    auto it = std::find_if(events_.begin(), events_.end(), [&](const ServerEvent& e) {
+        return (kind.empty() || e.kind == kind) && e.client == client;
+    });
+    if (it == events_.end()) return std::nullopt;
+    ServerEvent event = *it;
+    events_.erase(it);
+    return event;
+}
+
 ServerEvent TestGameServer::take(std::string_view kind, int client,
                                  std::chrono::milliseconds wait) {
     auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        auto it = std::find_if(events_.begin(), events_.end(), [&](const ServerEvent& e) {
-            return e.kind == kind && e.client == client;
-        });
-        if (it != events_.end()) {
-            ServerEvent event = *it;
-            events_.erase(it);
-            return event;
-        }
+        if (auto event = find(kind, client)) return *event;
         if (!read_report(deadline))
             throw std::runtime_error("no " + std::string(kind) + " event of client " +
                                      std::to_string(client));
     }
+}
+
+ServerEvent TestGameServer::next_event_of(int client, std::chrono::milliseconds wait) {
+    return take("", client, wait);
+}
+
+std::optional<ServerEvent> TestGameServer::try_take(std::string_view kind, int client) {
+    while (read_report(std::chrono::steady_clock::now())) {
+    }
+    return find(kind, client);
 }
 
 std::string TestGameServer::next_line_from(int client, std::chrono::milliseconds wait) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ class TestGameServer {
     // calls. Throws std::runtime_error when none comes in time.
     ServerEvent take(std::string_view kind, int client,
                      std::chrono::milliseconds wait = default_wait);
+    // The next event of `client`, whatever its kind.
+    ServerEvent next_event_of(int client, std::chrono::milliseconds wait = default_wait);
+    // take() without waiting: the event if the server has reported it already.
+    std::optional<ServerEvent> try_take(std::string_view kind, int client);
     // The next line received from `client`, as take() finds it.
     std::string next_line_from(int client, std::chrono::milliseconds wait = default_wait);
     // Writes raw bytes to the client's connection.
@@ -44,6 +49,8 @@ class TestGameServer {
   private:
     bool read_report(std::chrono::steady_clock::time_point deadline);
     ServerEvent parse(const std::string& report);
+    // The first queued event of `client` of this kind (of any kind for ""), dequeued.
+    std::optional<ServerEvent> find(std::string_view kind, int client);
 
     pid_t pid_ = -1;
     int to_server_ = -1;

@@ -1,0 +1,85 @@
+#include "tests/e2e-online/x_display.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/support/speech/poll.hpp"
+
+namespace vorlan::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Xvfb writes the display number that it chose, alone on a line, to its -displayfd.
+std::string display_number_in(const std::string& log) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return line;
+    return "";
+}
+
+}  // namespace
+
+XDisplay::XDisplay() {
+    const auto log = dir_.path() / "xvfb.log";
+    fixture::ChildOptions options;
+    options.log = log;
+    server_ = std::make_unique<fixture::ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"},
+        options);
+    std::string number;
+    if (!fixture::eventually([&] { return !(number = display_number_in(read_file(log))).empty(); },
+                             10s))
+        throw std::runtime_error("Xvfb did not start: " + read_file(log));
+    name_ = ":" + number;
+}
+
+std::string XDisplay::xdotool(const std::vector<std::string>& args) const {
+    const auto output = dir_.path() / ("xdotool-" + std::to_string(++runs_) + ".out");
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    fixture::ChildOptions options;
+    options.env = {"DISPLAY=" + name_};
+    options.log = output;
+    fixture::ChildProcess run(argv, options);
+    const int status = run.wait();
+    const std::string text = read_file(output);
+    std::filesystem::remove(output);
+    return status == 0 ? text : "";
+}
+
+void XDisplay::keys(const std::vector<std::string>& names) const {
+    std::vector<std::string> args{"key", "--delay", "50"};
+    args.insert(args.end(), names.begin(), names.end());
+    xdotool(args);
+}
+
+void XDisplay::type(const std::string& text) const { xdotool({"type", "--delay", "50", text}); }
+
+std::vector<std::string> XDisplay::windows_named(const std::string& pattern) const {
+    return search("--name", pattern);
+}
+
+std::vector<std::string> XDisplay::windows_of_class(const std::string& pattern) const {
+    return search("--class", pattern);
+}
+
+std::vector<std::string> XDisplay::search(const std::string& field,
+                                          const std::string& pattern) const {
+    std::istringstream lines(xdotool({"search", "--onlyvisible", field, pattern}));
+    std::vector<std::string> ids;
+    for (std::string id; std::getline(lines, id);)
+        if (!id.empty()) ids.push_back(id);
+    return ids;
+}
+
+}  // namespace vorlan::e2e

@@ -1,0 +1,64 @@
+// The screens that show one line while the player waits: connecting, and waiting for the
+// friend (host or joiner), whose keys ask for the game's code or leave.
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "online/client_lines.hpp"
+#include "ui/accessible_name.hpp"
+#include "ui/mywin.hpp"
+
+namespace vorlan {
+
+namespace {
+
+wxTextCtrl* make_notice_field(wxWindow* parent, const wxString& text, const wxString& name) {
+    auto* field =
+        new wxTextCtrl(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    field->SetFont(wxFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    // Wide enough to show the whole text to those who read the screen.
+    field->SetMinSize(wxSize(field->GetTextExtent(text + "  ").x, -1));
+    set_accessible_name(field, name);
+    return field;
+}
+
+}  // namespace
+
+void Mywin::show_notice(const wxString& text, const wxString& name) {
+    panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+    panel->SetBackgroundColour("white");
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sum = make_notice_field(panel, text, name);
+    sizer->Add(sum, 1, wxALIGN_LEFT | wxALL, 5);
+    panel->SetSizer(sizer);
+    showpanel(panel);
+    sum->SetFocus();
+}
+
+void Mywin::wait_screen() {
+    show_waiting_screen(
+        "We are waiting for a friend! Press c to hear your code, or press q to quit, "
+        "otherwise, just hold until your friend arrives.");
+}
+
+void Mywin::waitscreen2() {
+    show_waiting_screen("We are waiting for your friend to choose a mode and begin the game.");
+}
+
+void Mywin::show_waiting_screen(const wxString& text) {
+    show_notice(text, "Please Wait.");
+    install_keys({{0, 99, &Mywin::guarded<&Mywin::code>},         // c
+                  {0, 113, &Mywin::guarded<&Mywin::sendquit>}});  // q
+}
+
+void Mywin::code(wxCommandEvent&) { send_client_line(state, code_line); }
+
+// The screen stays: the server's "mainmenu" takes the player back.
+void Mywin::sendquit(wxCommandEvent&) {
+    if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES)
+        return;
+    send_client_line(state, quit_line);
+}
+
+}  // namespace vorlan
