@@ -21,8 +21,10 @@ Mywin::Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVo
 Mywin::~Mywin() = default;
 
 // The frame's sizer holds only the shown panel, so that the frame fits the screen it shows
-// even while the panel it has left still exists, hidden.
+// even while the panel it has left still exists, hidden. Any other screen replaces the
+// move history, which belongs to the board screen.
 void Mywin::showpanel(wxPanel* new_panel) {
+    if (new_panel != historypanel) close_history_view();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new_panel, 1, wxEXPAND);
     SetSizer(sizer);

@@ -33,6 +33,8 @@ void Mywin::am(wxDataViewEvent& event) {
         endit();
     else if (text == "Offline Game.")
         offline_game();
+    else if (text == "Load Game.")
+        load_game_choice();
     else if (text == "Online Game.") {
         leave_screen();
         connect();

@@ -78,6 +78,7 @@ public:
     wxPanel* current_panel() const { return panel; }
     wxDataViewListCtrl* menu_list() const { return menu; }
     wxGrid* board_grid() const { return grid; }
+    wxPanel* history_panel() const { return historypanel; }
     wxDataViewListCtrl* online_menu_list() const { return info1; }
     wxTextCtrl* notice_field() const { return sum; }
 
@@ -152,11 +153,15 @@ private:
     // Playing.
     void move(wxCommandEvent& event);
 
-    // The game's record: history view, move-list export, saving.
+    // The game's record: history view, move-list export, saving and loading.
     void savegame(wxCommandEvent& event);
+    void loadgame();
+    void load_game_choice();
     void print_movestack(wxCommandEvent& event);
     void move_history(wxCommandEvent& event);
+    void backboard(wxCommandEvent& event);
     void backb(wxCommandEvent& event);
+    void close_history_view();
 
     // Online play: connecting, the online menu, the receive pump, waiting screens, chat.
     using TimerHandler = void (Mywin::*)(wxTimerEvent&);
@@ -183,6 +188,7 @@ private:
     wxPanel* panel = nullptr;
     wxDataViewListCtrl* menu = nullptr;
     wxGrid* grid = nullptr;
+    wxPanel* historypanel = nullptr;
     std::vector<BoundKey> bound_keys;
 
     // Online play. The connection thread comes after all it uses, so that a connect still

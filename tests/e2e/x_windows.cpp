@@ -94,6 +94,11 @@ void press_keys(const std::vector<std::string>& keys) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
+void type_text(const std::string& text) {
+    const std::string command = "xdotool mousemove --polar 0 0 type --delay 30 '" + text + "'";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
 void close_window(unsigned long window) {
     Display* const display = x_display();
     XEvent event{};

@@ -28,6 +28,10 @@ std::optional<TopWindow> wait_for_window(pid_t pid, const std::string& title,
 // with the pointer in the middle of the screen, where the game centres its windows.
 void press_keys(const std::vector<std::string>& keys);
 
+// Types `text` with xdotool into the window under the pointer, as press_keys does. The
+// text must hold no single quote.
+void type_text(const std::string& text);
+
 // Asks `window` to close as its close box does (WM_DELETE_WINDOW).
 void close_window(unsigned long window);
 

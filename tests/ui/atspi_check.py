@@ -1,6 +1,6 @@
 """What a screen reader gets from the game window over AT-SPI: the names of the frame, the
-main menu list and its items, the two list dialogs and the board grid, and the focused item
-as the player arrows through a list. Run with Debian's python3 (pyatspi) inside
+main menu list and its items, the two list dialogs, the board grid and the move history, and
+the focused item as the player arrows through a list. Run with Debian's python3 (pyatspi) inside
 dbus-run-session, on a display of its own: atspi_check.py WINDOW_PROGRAM"""
 import subprocess
 import sys
@@ -142,6 +142,12 @@ def main():
         if board is not None:
             now = wait_for(lambda: focused(app), "a focused widget on the board")
             check("focused widget on the board", now.name if now else None, "The Vorlan board.")
+            key("h")
+            history = wait_for(lambda: named(app, "Movement history."), "the move history")
+            if history is not None:
+                now = wait_for(lambda: focused(app), "a focused widget in the move history")
+                check("focused widget in the move history", now.name if now else None,
+                      "Movement history.")
     finally:
         window.terminate()
         window.wait(timeout=10)

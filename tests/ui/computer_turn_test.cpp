@@ -6,46 +6,13 @@
 #include <condition_variable>
 #include <thread>
 
-#include "ai/turn_clock.hpp"
 #include "tests/ui/frame_fixture.hpp"
+#include "tests/ui/held_clock.hpp"
 
 namespace vorlan::gui {
 namespace {
 
 using Heard = std::vector<std::string>;
-
-// The turn's pauses end at once; while the clock is held they last until it is released or
-// the turn is stopped, so that a test can act while the computer is thinking.
-class HeldClock : public TurnClock {
-  public:
-    TimePoint now() override { return std::chrono::steady_clock::now(); }
-    void sleep_for(Seconds, std::stop_token stop) override {
-        std::unique_lock lock(mutex_);
-        ++pauses_;
-        wake_.wait(lock, stop, [&] { return !held_; });
-    }
-    void hold() {
-        std::lock_guard lock(mutex_);
-        held_ = true;
-    }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            held_ = false;
-        }
-        wake_.notify_all();
-    }
-    int pauses() const {
-        std::lock_guard lock(mutex_);
-        return pauses_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::condition_variable_any wake_;
-    bool held_ = false;
-    int pauses_ = 0;
-};
 
 class ComputerTurn : public FrameTest {
   protected:

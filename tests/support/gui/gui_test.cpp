@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace vorlan::gui {
@@ -100,15 +101,18 @@ DialogScript& DialogScript::then_keys(std::vector<Key> keys) {
 }
 
 int DialogScript::Enter(wxDialog* dialog) {
+    if (std::find(showing_.begin(), showing_.end(), dialog) != showing_.end()) return wxID_NONE;
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
         return wxID_CANCEL;
     }
     Answer answer = std::move(answers_.front());
     answers_.pop_front();
-    return answer(dialog);
+    const int id = answer(dialog);
+    if (id == wxID_NONE) showing_.push_back(dialog);
+    return id;
 }
 
-void DialogScript::Exit(wxDialog*) {}
+void DialogScript::Exit(wxDialog* dialog) { std::erase(showing_, dialog); }
 
 }  // namespace vorlan::gui

@@ -81,6 +81,8 @@ protected:
 private:
     std::deque<Answer> answers_;
     std::vector<std::string> messages_;
+    // Dialogs being shown: a native dialog that is shown enters the hook once more.
+    std::vector<wxDialog*> showing_;
 };
 
 }  // namespace vorlan::gui

@@ -1,0 +1,46 @@
+// A clock for the computer's turn in GUI tests.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+
+#include "ai/turn_clock.hpp"
+
+namespace vorlan::gui {
+
+// The turn's pauses end at once; while the clock is held they last until it is released or
+// the turn is stopped, so that a test can act while the computer is thinking.
+class HeldClock : public TurnClock {
+  public:
+    TimePoint now() override { return std::chrono::steady_clock::now(); }
+    void sleep_for(Seconds, std::stop_token stop) override {
+        std::unique_lock lock(mutex_);
+        ++pauses_;
+        wake_.wait(lock, stop, [&] { return !held_; });
+    }
+    void hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        wake_.notify_all();
+    }
+    int pauses() const {
+        std::lock_guard lock(mutex_);
+        return pauses_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::condition_variable_any wake_;
+    bool held_ = false;
+    int pauses_ = 0;
+};
+
+}  // namespace vorlan::gui
