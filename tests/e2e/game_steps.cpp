@@ -14,8 +14,10 @@ void expect(bool came, const std::string& step) {
 }  // namespace
 
 // The colour and variant dialogs have no title: each is known as the game's new window.
+// The first window may be slow to come on a busy machine or in a sanitizer build.
 void start_english_as_white(GameProcess& game) {
-    expect(game.wait_for_window(frame_title).has_value(), "the main menu is shown");
+    expect(game.wait_for_window(frame_title, std::chrono::seconds(60)).has_value(),
+           "the main menu is shown");
     expect(game.windows().size() == 1, "the main menu is the only window");
     press_keys({"Return"});  // Offline Game.
     expect(fixture::eventually([&] { return game.windows().size() == 2; }),
