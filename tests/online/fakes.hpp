@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/variants.hpp"
 #include "online/json_text.hpp"
 #include "online/online_window.hpp"
 #include "online/rules_record_json.hpp"
@@ -84,12 +85,7 @@ struct FakeLink : ServerLink {
 
 // The rules record of the "english" variant.
 inline RulesRecord english_rules() {
-    return RulesRecord({{"size", std::int64_t{8}},
-                        {"men_move_backward", false},
-                        {"men_capture_backward", false},
-                        {"flying_kings", false},
-                        {"max_capture", false},
-                        {"promotion_ends", true}});
+    return variant_record(0);
 }
 
 // A new 8 by 8 game: three rows of men a side on the squares where row + column is odd.

@@ -1,4 +1,5 @@
 #include "tests/savegame/support.hpp"
+#include "rules/variants.hpp"
 
 #include <sys/wait.h>
 
@@ -62,12 +63,7 @@ std::string framed(std::string_view body) {
 }
 
 RulesRecord english_rules() {
-    return RulesRecord({{"size", std::int64_t{8}},
-                        {"men_move_backward", false},
-                        {"men_capture_backward", false},
-                        {"flying_kings", false},
-                        {"max_capture", false},
-                        {"promotion_ends", true}});
+    return variant_record(0);
 }
 
 SavedGame new_english_game() {
