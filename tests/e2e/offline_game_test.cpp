@@ -35,7 +35,7 @@ TEST(OfflineGame, PlayedFromTheKeyboard) {
     const auto frame = game.wait_for_window(frame_title);
     ASSERT_TRUE(frame);
     close_window(frame->id);
-    EXPECT_EQ(game.wait_for_exit(), 0);
+    EXPECT_EQ(game.wait_for_exit(), 0) << game.output();
     EXPECT_EQ(game.output(), "");
 }
 

@@ -82,7 +82,7 @@ TEST(SavedGame, SavedAndLoadedBack) {
     const auto frame = game.wait_for_window(frame_title);
     ASSERT_TRUE(frame);
     close_window(frame->id);
-    EXPECT_EQ(game.wait_for_exit(), 0);
+    EXPECT_EQ(game.wait_for_exit(), 0) << game.output();
 }
 
 }  // namespace
