@@ -9,6 +9,7 @@
 #include "ai/ai.hpp"
 #include "ai/search.hpp"
 #include "tests/ai/support.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
@@ -26,7 +27,7 @@ std::vector<BenchPosition> bench_positions() {
     std::vector<BenchPosition> all;
     for (const auto& v : testing::variants())
         all.push_back(
-            {std::string(v.name) + "/opening", v.name, testing::start_board(v.rules.size), 'w'});
+            {std::string(v.name) + "/opening", v.name, fixture::start_board(v.rules.size), 'w'});
     all.insert(all.end(),
                {
                    {"english/kings",

@@ -1,13 +1,13 @@
 // Costs of opening a pack and of loading an asset from it, with and without the cache.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
 #include "pack/secure_pack.hpp"
+#include "tests/support/common/files.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::pack {
 namespace {
@@ -19,9 +19,6 @@ constexpr const char* PASSWORD = "bench password";
 class BenchPack {
   public:
     BenchPack() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vorlan-bench-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
         FileList files;
         for (int i = 0; i < 9; ++i) files.emplace_back(sound_name(i), write_asset(i, 6000));
         for (const int size : {1 << 16, 1 << 20}) {
@@ -29,7 +26,6 @@ class BenchPack {
         }
         SecurePack::create(path(), files, PASSWORD);
     }
-    ~BenchPack() { std::filesystem::remove_all(dir_); }
 
     std::filesystem::path path() const { return dir_ / "pack.dat"; }
     static std::string sound_name(int i) { return "sounds/sound" + std::to_string(i) + ".ogg"; }
@@ -41,11 +37,11 @@ class BenchPack {
         std::string bytes(size, '\0');
         for (char& byte : bytes) byte = static_cast<char>(generator());
         const auto file = dir_ / ("asset" + std::to_string(seed));
-        std::ofstream(file, std::ios::binary) << bytes;
+        fixture::write_file(file, bytes);
         return file.string();
     }
 
-    std::filesystem::path dir_;
+    fixture::TempDir dir_{"vorlan-bench"};
 };
 
 const BenchPack& bench_pack() {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "tests/platform/test_sounds.hpp"
+#include "tests/support/common/temp_dir.hpp"
 #include "tests/support/speech/disk_audio.hpp"
 #include "tests/support/speech/speech_server.hpp"
-#include "tests/support/speech/temp_dir.hpp"
 #include "ui/platform/speech_and_sound.hpp"
 
 namespace vorlan::platform {

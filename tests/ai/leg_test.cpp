@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/ai/support.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
 
 TEST(AnalyzeLeg, Kinds) {
-    using testing::board_with;
+    using fixture::board_with;
     struct Case {
         const char* what;
         Board board;
@@ -77,7 +78,7 @@ TEST(AnalyzeLeg, Kinds) {
 }
 
 TEST(AnalyzeLeg, CaptureNamesTheTakenPiece) {
-    const Board b = testing::board_with(10, {{9, 0, 'B'}, {5, 4, 'W'}});
+    const Board b = fixture::board_with(10, {{9, 0, 'B'}, {5, 4, 'W'}});
     const Leg leg = analyze_leg(b, 9, 0, 2, 7, true);
     EXPECT_EQ(leg.kind, LegKind::capture);
     EXPECT_EQ(leg.capture_row, 5);

@@ -2,18 +2,19 @@
 
 #include "ai/ai.hpp"
 #include "tests/ai/support.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
 
+using fixture::board_with;
 using testing::ai_for;
-using testing::board_with;
 using testing::path;
 using Paths = std::vector<MovePath>;
 
 TEST(MoveGeneration, ScanAndDirectionOrderOfSimpleMoves) {
     const AI ai = ai_for("english");
-    const Board start = testing::start_board(8);
+    const Board start = fixture::start_board(8);
     EXPECT_EQ(ai.get_legal_moves(start, 'b'),
               (Paths{path({{2, 1}, {3, 0}}), path({{2, 1}, {3, 2}}), path({{2, 3}, {3, 2}}),
                      path({{2, 3}, {3, 4}}), path({{2, 5}, {3, 4}}), path({{2, 5}, {3, 6}}),
@@ -162,11 +163,11 @@ TEST(MoveGeneration, CaptureCount) {
 
 TEST(MoveGeneration, BoardThatDoesNotFitTheRulesIsRefused) {
     const AI ai = ai_for("international");
-    EXPECT_THROW(ai.get_legal_moves(testing::start_board(8), 'w'), std::invalid_argument);
-    Board odd = testing::start_board(10);
+    EXPECT_THROW(ai.get_legal_moves(fixture::start_board(8), 'w'), std::invalid_argument);
+    Board odd = fixture::start_board(10);
     odd[4][4] = 'x';
     EXPECT_THROW(ai.get_legal_moves(odd, 'w'), std::invalid_argument);
-    EXPECT_THROW(ai.get_captures_for_piece(testing::start_board(10), 10, 0), std::out_of_range);
+    EXPECT_THROW(ai.get_captures_for_piece(fixture::start_board(10), 10, 0), std::out_of_range);
 }
 
 }  // namespace

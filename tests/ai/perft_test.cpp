@@ -3,6 +3,7 @@
 
 #include "ai/ai.hpp"
 #include "tests/ai/support.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
@@ -37,7 +38,7 @@ const Figures figures[] = {
 TEST(Perft, StartPositions) {
     for (const Figures& f : figures) {
         const AI ai = testing::ai_for(f.variant);
-        const Board start = testing::start_board(ai.size());
+        const Board start = fixture::start_board(ai.size());
         for (std::size_t d = 1; d <= f.counts.size(); ++d)
             EXPECT_EQ(perft(ai, start, 'w', static_cast<int>(d)), f.counts[d - 1])
                 << f.variant << " depth " << d;
@@ -48,7 +49,7 @@ TEST(Perft, StartPositions) {
 TEST(Perft, PublicOperationsGiveTheSameCounts) {
     for (const Figures& f : figures) {
         const AI ai = testing::ai_for(f.variant);
-        const Board start = testing::start_board(testing::rules_of(f.variant).size);
+        const Board start = fixture::start_board(testing::rules_of(f.variant).size);
         EXPECT_EQ(public_perft(ai, start, 'w', 4), f.counts[3]) << f.variant;
         EXPECT_EQ(public_perft(ai, start, 'b', 4), f.counts[3]) << f.variant;
     }

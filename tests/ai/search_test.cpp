@@ -4,18 +4,19 @@
 
 #include "ai/ai.hpp"
 #include "tests/ai/support.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
 
+using fixture::board_with;
 using testing::ai_for;
-using testing::board_with;
 using testing::path;
 
 TEST(Evaluation, StartPositionsAreEven) {
     for (const auto& v : testing::variants()) {
         const AI ai = ai_for(v.name);
-        const Board start = testing::start_board(v.rules.size);
+        const Board start = fixture::start_board(v.rules.size);
         EXPECT_EQ(ai.evaluate(start, 'w'), 0) << v.name;
         EXPECT_EQ(ai.evaluate(start, 'b'), 0) << v.name;
     }
@@ -119,9 +120,9 @@ TEST(NextMove, AvoidsALossTheSearchSees) {
 
 TEST(NextMove, LeavesItsBoardAsItWas) {
     AI ai = ai_for("international");
-    ai.board = testing::start_board(10);
+    ai.board = fixture::start_board(10);
     ai.next_move('w');
-    EXPECT_EQ(*ai.board, testing::start_board(10));
+    EXPECT_EQ(*ai.board, fixture::start_board(10));
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include "tests/ai/support.hpp"
 #include "tests/ai/turn_fakes.hpp"
+#include "tests/support/common/boards.hpp"
+#include "tests/support/common/recorders.hpp"
 
 namespace vorlan {
 namespace {
 
-using testing::board_with;
-using testing::Log;
+using fixture::board_with;
+using fixture::Log;
 using testing::slept;
 using Sentences = std::vector<std::string>;
 
@@ -21,7 +23,7 @@ class TurnDriverTest : public ::testing::Test {
   protected:
     // The computer to move; `lastmove` and `movement` hold leftovers the turn must replace.
     void new_game(const char* variant, Board board, bool player_white) {
-        state.set_gamemode(testing::record_of(testing::rules_of(variant)));
+        state.set_gamemode(testing::record_of(variant));
         state.set_board(std::move(board));
         state.set_wantturn(player_white);
         state.set_turn(turn_of(!player_white));
@@ -52,7 +54,7 @@ class TurnDriverTest : public ::testing::Test {
     Log log;
     GameState state;
     AI ai;
-    testing::RecordingVoice voice{log};
+    fixture::RecordingVoice voice{log};
     testing::FakeClock clock{log};
     std::vector<std::pair<double, double>> draws;
     std::stop_source stop;
@@ -176,13 +178,14 @@ TEST_F(TurnDriverTest, ComputerWithoutAMoveLosesTheGame) {
     for (bool connected : {true, false}) {
         log.clear();
         new_game("english", board_with(8, {{7, 0, 'w'}}), true);
-        state.set_socket(connected ? std::make_shared<testing::RecordingConnection>(log) : nullptr);
+        state.set_socket(connected ? std::make_shared<fixture::RecordingConnection>(log, false)
+                                   : nullptr);
         run();
         Log expected{slept(2), "speak:Opponent has no legal moves. You win.", "play:win.ogg"};
         if (connected) {
-            expected.push_back("send:send play|lose.ogg\n");
+            expected.push_back("failed:send play|lose.ogg\n");
             expected.push_back(
-                "send:send speak|As you have no more possible moves, you have lost the game!\n");
+                "failed:send speak|As you have no more possible moves, you have lost the game!\n");
         }
         expected.push_back("leave_board");
         EXPECT_EQ(log, expected);

@@ -8,12 +8,14 @@
 
 #include "tests/ai/support.hpp"
 #include "tests/ai/turn_fakes.hpp"
+#include "tests/support/common/boards.hpp"
+#include "tests/support/common/recorders.hpp"
 
 namespace vorlan {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::Log;
+using fixture::Log;
 
 void wait_for(const std::atomic<bool>& flag) { flag.wait(false); }
 void raise(std::atomic<bool>& flag) {
@@ -47,7 +49,7 @@ struct HourLongWaits : TurnClock {
 class TurnWorkerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        state.set_gamemode(testing::record_of(testing::rules_of("english")));
+        state.set_gamemode(testing::record_of("english"));
         state.set_board(board);
         state.set_wantturn(true);
         state.set_turn(Turn::black);
@@ -59,11 +61,11 @@ class TurnWorkerTest : public ::testing::Test {
                 clock, [](double low, double) { return low; }};
     }
 
-    const Board board = testing::board_with(8, {{2, 1, 'b'}, {3, 2, 'w'}, {4, 3, 'w'}});
+    const Board board = fixture::board_with(8, {{2, 1, 'b'}, {3, 2, 'w'}, {4, 3, 'w'}});
     Log log;
     GameState state;
     AI ai;
-    testing::RecordingVoice voice{log};
+    fixture::RecordingVoice voice{log};
 };
 
 TEST_F(TurnWorkerTest, StopWakesTheTurnFromItsWaitAndItDoesNothingMore) {

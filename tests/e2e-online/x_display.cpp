@@ -1,22 +1,15 @@
 #include "tests/e2e-online/x_display.hpp"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/common/files.hpp"
 #include "tests/support/speech/poll.hpp"
 
 namespace vorlan::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Xvfb writes the display number that it chose, alone on a line, to its -displayfd.
 std::string display_number_in(const std::string& log) {
@@ -37,9 +30,9 @@ XDisplay::XDisplay() {
                                  "-nolisten", "tcp"},
         options);
     std::string number;
-    if (!fixture::eventually([&] { return !(number = display_number_in(read_file(log))).empty(); },
-                             10s))
-        throw std::runtime_error("Xvfb did not start: " + read_file(log));
+    if (!fixture::eventually(
+            [&] { return !(number = display_number_in(fixture::read_file(log))).empty(); }, 10s))
+        throw std::runtime_error("Xvfb did not start: " + fixture::read_file(log));
     name_ = ":" + number;
 }
 
@@ -52,7 +45,7 @@ std::string XDisplay::xdotool(const std::vector<std::string>& args) const {
     options.log = output;
     fixture::ChildProcess run(argv, options);
     const int status = run.wait();
-    const std::string text = read_file(output);
+    const std::string text = fixture::read_file(output);
     std::filesystem::remove(output);
     return status == 0 ? text : "";
 }

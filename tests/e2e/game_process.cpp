@@ -1,8 +1,6 @@
 #include "tests/e2e/game_process.hpp"
 
-#include <fstream>
-#include <sstream>
-
+#include "tests/support/common/files.hpp"
 #include "tests/support/speech/poll.hpp"
 #include "vorlan/settings.hpp"
 
@@ -56,10 +54,7 @@ std::optional<int> GameProcess::wait_for_exit(std::chrono::milliseconds timeout)
 }
 
 std::string GameProcess::output() const {
-    std::ifstream log(folder_.path() / "output.log");
-    std::ostringstream text;
-    text << log.rdbuf();
-    return text.str();
+    return fixture::read_file(folder_.path() / "output.log");
 }
 
 }  // namespace vorlan::e2e

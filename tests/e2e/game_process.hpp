@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "tests/e2e/x_windows.hpp"
+#include "tests/support/common/temp_dir.hpp"
 #include "tests/support/speech/child_process.hpp"
 #include "tests/support/speech/speech_server.hpp"
-#include "tests/support/speech/temp_dir.hpp"
 
 namespace vorlan::e2e {
 

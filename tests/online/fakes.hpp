@@ -88,13 +88,4 @@ inline RulesRecord english_rules() {
     return variant_record(0);
 }
 
-// A new 8 by 8 game: three rows of men a side on the squares where row + column is odd.
-inline Board start_board_8() {
-    Board board(8, std::string(8, '.'));
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            if ((r + c) % 2 == 1 && r != 3 && r != 4) board[r][c] = r < 3 ? 'b' : 'w';
-    return board;
-}
-
 }  // namespace vorlan::test

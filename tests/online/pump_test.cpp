@@ -6,6 +6,7 @@
 #include "online/game_state_record.hpp"
 #include "online/receive_pump.hpp"
 #include "tests/online/fakes.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
@@ -186,7 +187,7 @@ std::string status_line(const GameStateRecord& record) {
 GameStateRecord game_under_way(Turn turn) {
     GameStateRecord record;
     record.turn = turn;
-    record.board = test::start_board_8();
+    record.board = fixture::start_board(8);
     record.board[4][3] = 'w';
     record.board[5][2] = '.';
     record.move_stack = {"soldier moved from C3 to D4"};

@@ -4,17 +4,18 @@
 #include "online/json_text.hpp"
 #include "online/rules_record_json.hpp"
 #include "tests/online/fakes.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
 
+using fixture::start_board;
 using test::english_rules;
-using test::start_board_8;
 
 GameStateRecord new_english_game() {
     GameStateRecord record;
     record.turn = Turn::white;
-    record.board = start_board_8();
+    record.board = start_board(8);
     record.gamemode = english_rules();
     return record;
 }
@@ -174,7 +175,7 @@ TEST(GameStateSnapshot, RefusesAStateWithoutAGame) {
     GameState state;
     EXPECT_THROW(snapshot(state), UnsetField);
     state.set_turn(Turn::white);
-    state.set_board(start_board_8());
+    state.set_board(start_board(8));
     state.set_move_stack({});
     EXPECT_THROW(snapshot(state), UnsetField);  // gamemode is still the placeholder
     state.set_gamemode(english_rules());

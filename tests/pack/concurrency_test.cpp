@@ -8,12 +8,13 @@
 
 #include "pack/secure_pack.hpp"
 #include "tests/pack/pack_test_support.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::pack {
 namespace {
 
 TEST(Concurrency, TwoThreadsLoadWhileTheCacheChanges) {
-    test::TempDir dir;
+    fixture::TempDir dir;
     FileList files;
     std::vector<Bytes> contents;
     for (unsigned i = 0; i < 4; ++i) {

@@ -8,6 +8,7 @@
 
 #include "pack/secure_pack.hpp"
 #include "tests/pack/pack_test_support.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::pack {
 namespace {
@@ -17,7 +18,7 @@ using test::PASSWORD;
 
 class Create : public testing::Test {
   protected:
-    test::TempDir dir;
+    fixture::TempDir dir;
 };
 
 TEST_F(Create, OneAssetOfAThousandBytes) {

@@ -11,6 +11,7 @@
 
 #include "pack/secure_pack.hpp"
 #include "tests/pack/pack_test_support.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 extern char** environ;
 
@@ -75,7 +76,7 @@ class Mkpack : public testing::Test {
     }
     std::string path(const char* name) const { return (dir / name).string(); }
 
-    test::TempDir dir;
+    fixture::TempDir dir;
     const std::string password = "0123abcd";
 };
 

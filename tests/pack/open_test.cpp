@@ -9,6 +9,7 @@
 
 #include "pack/secure_pack.hpp"
 #include "tests/pack/pack_test_support.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::pack {
 namespace {
@@ -50,7 +51,7 @@ struct BadFile {
 
 class OpenRefuses : public testing::TestWithParam<BadFile> {
   protected:
-    test::TempDir dir;
+    fixture::TempDir dir;
 };
 
 TEST_P(OpenRefuses, WithItsMessageBeforeAnyPasswordCheck) {
@@ -97,7 +98,7 @@ struct BadHeader {
 
 class OpenRefusesHeader : public testing::TestWithParam<BadHeader> {
   protected:
-    test::TempDir dir;
+    fixture::TempDir dir;
 };
 
 TEST_P(OpenRefusesHeader, AfterTheKeysAreDerived) {
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Open : public testing::Test {
   protected:
-    test::TempDir dir;
+    fixture::TempDir dir;
 };
 
 TEST_F(Open, EmptyPasswordIsRefusedOnlyAfterAValidPrefix) {

@@ -1,4 +1,4 @@
-// Helpers shared by the pack tests: temporary folders, files, and pack files taken apart.
+// Helpers shared by the pack tests: files, and pack files taken apart.
 #pragma once
 
 #include <cstdint>
@@ -7,28 +7,17 @@
 #include <string_view>
 
 #include "pack/format.hpp"
+#include "tests/support/common/files.hpp"
 
 namespace vorlan::pack::test {
 
 inline constexpr std::string_view PASSWORD = "correct horse battery staple";
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
-
+// The file's bytes. Throws std::runtime_error when it cannot be read.
 Bytes read_file(const std::filesystem::path& path);
+// Replaces a file's contents with text or bytes. Throws std::runtime_error when it cannot.
+using fixture::write_file;
 void write_file(const std::filesystem::path& path, const Bytes& bytes);
-void write_file(const std::filesystem::path& path, std::string_view text);
 // Bytes that differ from seed to seed and are the same for the same seed.
 Bytes sample_bytes(std::size_t count, unsigned seed);
 Bytes text_bytes(std::string_view text);

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "rules/variants.hpp"
-#include "tests/rules/recorders.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
 
-using testing::board_with;
+using fixture::board_with;
 
 struct Case {
     const char* name;

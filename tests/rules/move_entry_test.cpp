@@ -6,12 +6,14 @@
 
 #include "rules/variants.hpp"
 #include "tests/rules/recorders.hpp"
+#include "tests/support/common/boards.hpp"
+#include "tests/support/common/recorders.hpp"
 
 namespace vorlan {
 namespace {
 
-using testing::board_with;
-using testing::Log;
+using fixture::board_with;
+using fixture::Log;
 using Moves = std::vector<std::string>;
 
 constexpr std::size_t english = 0, international = 1, russian = 4;
@@ -30,7 +32,7 @@ class MoveEntry : public ::testing::Test {
     enum class Link { none, up, failing };
     void connect(Link link) {
         if (link != Link::none)
-            s.set_socket(std::make_shared<testing::RecordingConnection>(log, link == Link::up));
+            s.set_socket(std::make_shared<fixture::RecordingConnection>(log, link == Link::up));
     }
     void press(int row, int col) {
         s.set_cursor(row, col);
@@ -40,7 +42,7 @@ class MoveEntry : public ::testing::Test {
     Log effects() { return std::exchange(log, {}); }
 
     Log log;
-    testing::RecorderVoice voice{log};
+    fixture::RecordingVoice voice{log};
     testing::RecordingHandoff handoff{log};
     GameState s;
 };

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "rules/variants.hpp"
-#include "tests/rules/recorders.hpp"
+#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
 
-using testing::board_with;
+using fixture::board_with;
 
 Rules variant(std::size_t i) { return Rules::from(variant_record(i)); }
 constexpr std::size_t english = 0, international = 1, italian = 3, russian = 4;

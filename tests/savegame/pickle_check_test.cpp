@@ -7,13 +7,14 @@
 #include "savegame/stream_writer.hpp"
 #include "tests/savegame/games.hpp"
 #include "tests/savegame/support.hpp"
+#include "tests/support/common/temp_dir.hpp"
 #include "tools/savegame-tool/json_value.hpp"
 
 namespace vorlan::savegame {
 namespace {
 
+using fixture::TempDir;
 using test::quoted;
-using test::TempDir;
 
 class PickleCheck : public ::testing::Test {
   protected:

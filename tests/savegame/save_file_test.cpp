@@ -10,15 +10,17 @@
 #include "savegame/state_transfer.hpp"
 #include "savegame/stream_writer.hpp"
 #include "tests/savegame/support.hpp"
+#include "tests/support/common/files.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::savegame {
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::read_file;
+using fixture::TempDir;
+using fixture::write_file;
 using test::new_english_game;
-using test::read_file;
-using test::TempDir;
-using test::write_file;
 
 std::size_t entries_in(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));

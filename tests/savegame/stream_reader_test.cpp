@@ -7,6 +7,8 @@
 #include "savegame/errors.hpp"
 #include "savegame/stream_writer.hpp"
 #include "tests/savegame/support.hpp"
+#include "tests/support/common/files.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::savegame {
 namespace {
@@ -135,8 +137,8 @@ TEST(StreamReader, RefusesReferencesThatRepeatTooMuchText) {
 }
 
 TEST(StreamReader, ReadsFilesAndRefusesMissingOnes) {
-    test::TempDir dir;
-    test::write_file(dir / "game.vg", from_hex("80 04 88 2E 00"));
+    fixture::TempDir dir;
+    fixture::write_file(dir / "game.vg", from_hex("80 04 88 2E 00"));
     EXPECT_EQ(read_stream_file(dir / "game.vg"), Value(true));
     EXPECT_THROW(read_stream_file(dir / "missing.vg"), FileError);
     EXPECT_THROW(read_stream_file(dir.path()), StreamError);

@@ -5,10 +5,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "tests/support/common/files.hpp"
 #include "tools/savegame-tool/json_value.hpp"
 
 namespace vorlan::savegame {
@@ -77,41 +76,17 @@ SavedGame new_english_game() {
     return game;
 }
 
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "savegame-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void write_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-RunResult run(const std::string& command, std::string_view input, const TempDir& scratch) {
+RunResult run(const std::string& command, std::string_view input, const fixture::TempDir& scratch) {
     const auto in = scratch / "run.in", out = scratch / "run.out", err = scratch / "run.err";
-    write_file(in, input);
+    fixture::write_file(in, input);
     const int status = std::system(
         (command + " <" + quoted(in) + " >" + quoted(out) + " 2>" + quoted(err)).c_str());
     RunResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = read_file(out);
-    result.err = read_file(err);
+    result.out = fixture::read_file(out);
+    result.err = fixture::read_file(err);
     return result;
 }
 

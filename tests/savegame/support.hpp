@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "savegame/saved_game.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::savegame {
 // Shows values as JSON in failure messages.
@@ -28,30 +29,13 @@ RulesRecord english_rules();
 // A new "english" game: player white, white to move, no moves.
 SavedGame new_english_game();
 
-// A fresh folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, std::string_view bytes);
-
 struct RunResult {
     int exit_code = -1;
     std::string out;
     std::string err;
 };
 // Runs `command` (already quoted for the shell) with `input` on its standard input.
-RunResult run(const std::string& command, std::string_view input, const TempDir& scratch);
+RunResult run(const std::string& command, std::string_view input, const fixture::TempDir& scratch);
 std::string quoted(const std::filesystem::path& path);
 
 }  // namespace vorlan::savegame::test

@@ -8,6 +8,8 @@
 #include "savegame/stream_writer.hpp"
 #include "tests/savegame/games.hpp"
 #include "tests/savegame/support.hpp"
+#include "tests/support/common/files.hpp"
+#include "tests/support/common/temp_dir.hpp"
 #include "tools/savegame-tool/json_value.hpp"
 
 namespace vorlan::savegame {
@@ -22,7 +24,7 @@ class SavegameTool : public ::testing::Test {
     }
     std::filesystem::path file(const char* name) const { return dir_ / name; }
 
-    test::TempDir dir_;
+    fixture::TempDir dir_;
 };
 
 constexpr const char* new_english_game_json =
@@ -37,7 +39,8 @@ constexpr const char* new_english_game_json =
 TEST_F(SavegameTool, WritesAndReadsTheNewEnglishGame) {
     const auto written = tool("write " + quoted(file("game.vg")), new_english_game_json);
     ASSERT_EQ(written.exit_code, 0) << written.err;
-    EXPECT_EQ(test::read_file(file("game.vg")), write_stream(to_value(test::new_english_game())));
+    EXPECT_EQ(fixture::read_file(file("game.vg")),
+              write_stream(to_value(test::new_english_game())));
 
     const auto read = tool("read " + quoted(file("game.vg")));
     EXPECT_EQ(read.exit_code, 0) << read.err;
@@ -54,8 +57,8 @@ TEST_F(SavegameTool, RoundTripsEveryKindOfValue) {
 }
 
 TEST_F(SavegameTool, ReadFailuresExitWithOne) {
-    test::write_file(file("opcode.vg"), test::from_hex("80 04 4E 2E"));
-    test::write_file(file("short.vg"), write_stream(List{1, 2, 3, 4, 5}));
+    fixture::write_file(file("opcode.vg"), test::from_hex("80 04 4E 2E"));
+    fixture::write_file(file("short.vg"), write_stream(List{1, 2, 3, 4, 5}));
     for (const char* name : {"opcode.vg", "short.vg", "missing.vg"}) {
         const auto read = tool("read " + quoted(file(name)));
         EXPECT_EQ(read.exit_code, 1) << name;

@@ -8,13 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "rules/variants.hpp"
 #include "savegame/save_file.hpp"
 #include "savegame/state_transfer.hpp"
 #include "savegame/stream_writer.hpp"
-#include "tests/support/speech/temp_dir.hpp"
+#include "tests/support/common/files.hpp"
+#include "tests/support/common/temp_dir.hpp"
 #include "tests/ui/file_dialogs.hpp"
 #include "tests/ui/frame_fixture.hpp"
 #include "tests/ui/held_clock.hpp"
@@ -27,16 +27,8 @@ namespace fs = std::filesystem;
 using savegame::SavedGame;
 using Heard = std::vector<std::string>;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using fixture::read_file;
+using fixture::write_file;
 
 const std::vector<std::string> three_moves = {"soldier moved from C3 to D4",
                                               "Opponent moves soldier from F6 to E5.",

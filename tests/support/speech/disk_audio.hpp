@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "tests/support/speech/temp_dir.hpp"
+#include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::fixture {
 

@@ -7,10 +7,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/common/files.hpp"
 #include "tests/support/speech/poll.hpp"
 
 namespace vorlan::fixture {
@@ -25,12 +25,6 @@ bool safe_in_shell_quotes(const std::string& path) {
     return path.find_first_not_of(
                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                "0123456789._+,-/") == std::string::npos;
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream out(path);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 // The module runs the command for each text with the text put in place of $DATA, quoted for
@@ -69,13 +63,6 @@ bool accepts_connections(const fs::path& socket_path) {
         connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(fd);
     return connected;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/common/temp_dir.hpp"
 #include "tests/support/speech/child_process.hpp"
-#include "tests/support/speech/temp_dir.hpp"
 
 namespace vorlan::fixture {
 

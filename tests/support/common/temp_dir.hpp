@@ -9,12 +9,14 @@ namespace vorlan::fixture {
 
 class TempDir {
   public:
-    explicit TempDir(std::string_view prefix);
+    // The folder's name is `prefix`, a dash and six random characters.
+    explicit TempDir(std::string_view prefix = "vorlan-test");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
   private:
     std::filesystem::path path_;
