@@ -17,15 +17,20 @@ namespace vorlan::testing {
 
 using Log = std::vector<std::string>;
 
-// "speak:TEXT" and "play:SOUND". Fails the test on a call that is not the text alone.
+// "speak:TEXT" and "play:SOUND". Fails the test on a call that is not the text alone. With
+// `sounds_fail` every play throws, as one of a damaged pack does, after logging it.
 struct RecorderVoice : Voice {
     explicit RecorderVoice(Log& log) : log(log) {}
     void speak(std::string_view text, bool interrupt, bool store) override {
         if (interrupt || !store) throw std::logic_error("speak called with more than the text");
         log.push_back("speak:" + std::string(text));
     }
-    void play(std::string_view sound) override { log.push_back("play:" + std::string(sound)); }
+    void play(std::string_view sound) override {
+        log.push_back("play:" + std::string(sound));
+        if (sounds_fail) throw std::runtime_error("cannot play " + std::string(sound));
+    }
     Log& log;
+    bool sounds_fail = false;
 };
 
 // "relay:LINE" with the LF that was sent; a failing connection records "failed:LINE".
