@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <string>
 
 #include "rules/rule_book.hpp"
@@ -29,6 +30,15 @@ struct Press {
     // Relays `sentence` to the friend; when it went out, `lastmove` holds only it.
     void relay_sentence(const std::string& sentence) {
         if (relay(state, "send speak|" + sentence)) state.set_lastmove(LastMove{{sentence}});
+    }
+
+    // A sound only marks what was said: one that cannot be played is passed over, so that
+    // the move goes on and the turn still passes.
+    void play(const char* sound) {
+        try {
+            voice.play(sound);
+        } catch (const std::exception&) {
+        }
     }
 
     void pass_turn() { state.set_turn(turn_of(!white)); }
@@ -134,13 +144,13 @@ void Press::simple_move(Square from, char piece) {
 
     if (rules.promote_if_needed(state, square.row, square.col)) {
         const std::string promoted = "Piece promoted at " + to;
-        voice.play("promotion.ogg");
+        play("promotion.ogg");
         voice.speak(promoted);
         relay_sentence(promoted);
         state.append_move(promoted);
     }
     state.set_movement({});
-    voice.play("tap.ogg");
+    play("tap.ogg");
     relay(state, "send play|tap.ogg");
     pass_turn();
     end_turn();
@@ -184,12 +194,12 @@ void Press::capture_leg(Square from, char piece) {
     if (goes_on) {
         const std::string now = piece_word(state.cell(square.row, square.col));
         if (crowned) {
-            voice.play("promotion.ogg");
+            play("promotion.ogg");
             state.append_move("Piece promoted to king.");
             voice.speak(colour + " piece promoted to king. Continue capturing with this " + now +
                         ".");
         } else {
-            voice.play("capture.ogg");
+            play("capture.ogg");
             relay(state, "send play|capture2.ogg");
             voice.speak(colour + " captured. Continue capturing with the same " + now + ".");
         }
@@ -202,7 +212,7 @@ void Press::capture_leg(Square from, char piece) {
     state.append_move(closing);
     relay_sentence(closing);
     voice.speak(closing);
-    voice.play(crowned ? "promotion.ogg" : "capture.ogg");
+    play(crowned ? "promotion.ogg" : "capture.ogg");
     end_turn();
 }
 

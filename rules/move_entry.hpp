@@ -25,11 +25,12 @@ struct TurnHandoff {
 // with handoff.start_computer_turn(), otherwise with handoff.update_state(); `turn` has
 // already passed to the other side by then.
 //
-// Throws what its callees throw, which ends the press there: Voice and TurnHandoff
-// failures, std::out_of_range for a cursor off the board or a board smaller than the
-// rules' size, UnsetField for a board, move list or cursor never given a value. A
-// missing `turn` or `wantturn` counts as "It is not your turn."; a `gamemode` that is no
-// rules record counts as an empty record (every key at its fallback).
+// A sound that cannot be played is passed over. Throws what its other callees throw, which
+// ends the press there: speech and TurnHandoff failures, std::out_of_range for a cursor off
+// the board or a board smaller than the rules' size, UnsetField for a board, move list or
+// cursor never given a value. A missing `turn` or `wantturn` counts as "It is not your
+// turn."; a `gamemode` that is no rules record counts as an empty record (every key at its
+// fallback).
 void move(GameState& state, Voice& voice, TurnHandoff& handoff);
 
 }  // namespace vorlan

@@ -72,10 +72,18 @@ void Mywin::back(wxCommandEvent&) {
         return;
     // The computer may have ended the game while the question was open.
     if (!grid) return;
-    if (state.mode() == Mode::online) send_client_line(state, quit_line);
+    if (state.mode() == Mode::online) tell_server_quit();
     stop_computer_turn();
     leave_screen();
     mainmenu();
+}
+
+// A server that has gone cannot be told; the player leaves the board all the same.
+void Mywin::tell_server_quit() {
+    try {
+        send_client_line(state, quit_line);
+    } catch (const SendFailed&) {
+    }
 }
 
 }  // namespace vorlan

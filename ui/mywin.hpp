@@ -119,6 +119,7 @@ private:
 
     // Board screen.
     void back(wxCommandEvent& event);
+    void tell_server_quit();
     void announce_new_game();
     void new_computer_opponent();
     void start_computer_turn_if_due();

@@ -23,11 +23,6 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void close_game(GameProcess& game) {
-    if (const auto frame = game.wait_for_window(frame_title)) close_window(frame->id);
-    game.wait_for_exit();
-}
-
 void StartupToMainMenu(benchmark::State& bench) {
     for (auto _ : bench) {
         GameProcess game;

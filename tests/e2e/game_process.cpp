@@ -7,9 +7,10 @@
 namespace vorlan::e2e {
 namespace {
 
-std::filesystem::path prepare_folder(const fixture::TempDir& folder, bool with_pack) {
-    if (with_pack)
-        std::filesystem::copy_file(VORLAN_BUILT_PACK, folder.path() / settings::pack_file);
+std::filesystem::path prepare_folder(const fixture::TempDir& folder, const GameOptions& game) {
+    if (game.with_pack)
+        std::filesystem::copy_file(game.pack.empty() ? built_pack() : game.pack,
+                                   folder.path() / settings::pack_file);
     return folder.path();
 }
 
@@ -27,11 +28,13 @@ fixture::ChildProcess start_game(const std::filesystem::path& folder,
 
 }  // namespace
 
+std::filesystem::path built_pack() { return VORLAN_BUILT_PACK; }
+
 GameProcess::GameProcess(const GameOptions& options)
     : folder_("vorlan-e2e"),
       speech_(),
       started_(std::chrono::steady_clock::now()),
-      game_(start_game(prepare_folder(folder_, options.with_pack), speech_, options)) {}
+      game_(start_game(prepare_folder(folder_, options), speech_, options)) {}
 
 GameProcess::~GameProcess() {
     if (!game_.exited()) game_.stop();

@@ -19,8 +19,10 @@ namespace vorlan::e2e {
 using namespace std::chrono_literals;
 
 struct GameOptions {
-    // Whether the working folder holds a copy of the built asset pack.
+    // Whether the working folder holds a copy of the asset pack.
     bool with_pack = true;
+    // The pack copied there; the built one when empty.
+    std::filesystem::path pack{};
     // SDL_AUDIODRIVER for the game.
     std::string audio_driver = "dummy";
     // More environment for the game, "NAME=value".
@@ -28,6 +30,9 @@ struct GameOptions {
     // DISPLAY for the game; this test's display when empty.
     std::string display{};
 };
+
+// The asset pack that the build wrote beside the game.
+std::filesystem::path built_pack();
 
 class GameProcess {
   public:
@@ -44,6 +49,8 @@ class GameProcess {
     std::optional<TopWindow> wait_for_window(const std::string& title,
                                              std::chrono::milliseconds timeout = 10s) const;
 
+    // The private speech server the game speaks to, to be stopped and started again.
+    fixture::SpeechServer& speech_server() { return speech_; }
     // The texts spoken so far, oldest first.
     std::vector<std::string> spoken() const { return speech_.lines(); }
     // Waits until `count` texts have been spoken in all and returns them.

@@ -1,6 +1,7 @@
 #include "tests/e2e/game_steps.hpp"
 
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/speech/poll.hpp"
 
@@ -11,6 +12,14 @@ void expect(bool came, const std::string& step) {
     if (!came) throw std::runtime_error("did not happen in time: " + step);
 }
 
+// Keys for a dialog that has just been shown, after the moment a player takes to notice
+// it: on a busy machine a dialog is on the screen a little before it takes keys, and a key
+// that comes meanwhile is lost.
+void answer(const std::vector<std::string>& keys) {
+    std::this_thread::sleep_for(300ms);
+    press_keys(keys);
+}
+
 }  // namespace
 
 // The colour and variant dialogs have no title: each is known as the game's new window.
@@ -19,21 +28,22 @@ void start_english_as_white(GameProcess& game) {
     expect(game.wait_for_window(frame_title, std::chrono::seconds(60)).has_value(),
            "the main menu is shown");
     expect(game.windows().size() == 1, "the main menu is the only window");
-    press_keys({"Return"});  // Offline Game.
+    answer({"Return"});  // Offline Game.
     expect(fixture::eventually([&] { return game.windows().size() == 2; }),
            "the colour question is shown");
     const TopWindow colour = game.windows().back();
-    press_keys({"Down", "Return"});  // white
+    answer({"Down", "Return"});  // white
     expect(fixture::eventually([&] {
                const auto shown = game.windows();
                return shown.size() == 2 && shown.back() != colour;
            }),
            "the variant question is shown");
-    press_keys({"Return"});  // english
+    answer({"Return"});  // english
     expect(game.wait_for_window("Game info:").has_value(), "the start message is shown");
-    press_keys({"Return"});
-    expect(game.wait_for_spoken(1) == std::vector<std::string>{"White soldier"},
-           "the start square is spoken");
+    answer({"Return"});
+    const std::vector<std::string> spoken = game.wait_for_spoken(1);
+    expect(spoken == std::vector<std::string>{"White soldier"},
+           "the start square is spoken, not: " + (spoken.empty() ? "" : spoken.front()));
 }
 
 std::vector<std::string> hear(GameProcess& game, const std::vector<std::string>& keys,
@@ -42,6 +52,13 @@ std::vector<std::string> hear(GameProcess& game, const std::vector<std::string>&
     press_keys(keys);
     const std::vector<std::string> all = game.wait_for_spoken(before + count);
     return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+}
+
+std::optional<int> close_game(GameProcess& game) {
+    const auto frame = game.wait_for_window(frame_title);
+    if (!frame) return std::nullopt;
+    close_window(frame->id);
+    return game.wait_for_exit();
 }
 
 }  // namespace vorlan::e2e

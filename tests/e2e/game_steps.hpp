@@ -3,6 +3,7 @@
 // not come about in time.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,9 @@ void start_english_as_white(GameProcess& game);
 // Presses `keys` and returns what they made the game say, once `count` texts came.
 std::vector<std::string> hear(GameProcess& game, const std::vector<std::string>& keys,
                               std::size_t count);
+
+// Closes the main window with its close box and returns the game's exit status once it
+// has ended; nothing when the window is not shown or the game does not end in time.
+std::optional<int> close_game(GameProcess& game);
 
 }  // namespace vorlan::e2e

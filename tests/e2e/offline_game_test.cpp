@@ -32,10 +32,7 @@ TEST(OfflineGame, PlayedFromTheKeyboard) {
     EXPECT_EQ(hear(game, {"l"}, 1), Spoken{capture[2]});
     EXPECT_EQ(hear(game, {"d"}, 1), Spoken{"White: 1 points, Black: 1 points."});
 
-    const auto frame = game.wait_for_window(frame_title);
-    ASSERT_TRUE(frame);
-    close_window(frame->id);
-    EXPECT_EQ(game.wait_for_exit(), 0) << game.output();
+    EXPECT_EQ(close_game(game), 0) << game.output();
     EXPECT_EQ(game.output(), "");
 }
 

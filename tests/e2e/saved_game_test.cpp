@@ -79,10 +79,7 @@ TEST(SavedGame, SavedAndLoadedBack) {
     EXPECT_EQ(hear(game, {"c", "Down", "Down", "Down", "Down", "Right", "Right", "Right"}, 8),
               (Spoken{"A8", "Black soldier", "A6", "A5", "A4", "B4", "C4", "White soldier"}));
 
-    const auto frame = game.wait_for_window(frame_title);
-    ASSERT_TRUE(frame);
-    close_window(frame->id);
-    EXPECT_EQ(game.wait_for_exit(), 0) << game.output();
+    EXPECT_EQ(close_game(game), 0) << game.output();
 }
 
 }  // namespace

@@ -303,6 +303,31 @@ TEST_F(MoveEntry, SimpleMoveWithCrowningRelays) {
     }
 }
 
+// Sounds that cannot be played, as with a damaged pack, are passed over: every sentence is
+// still said, the pieces move and the turn passes.
+TEST_F(MoveEntry, FailingSoundsArePassedOver) {
+    voice.failing = {"promotion.ogg", "tap.ogg", "capture.ogg"};
+    start(english, board_with(8, {{1, 2, 'w'}, {7, 0, 'b'}}));
+    s.set_movement({{1, 2}});
+    press(0, 1);
+    EXPECT_EQ(effects(), (Log{"speak:soldier moved from C7 to B8", "play:promotion.ogg",
+                              "speak:Piece promoted at B8", "play:tap.ogg", "computer_turn"}));
+    EXPECT_EQ(s.board(), board_with(8, {{0, 1, 'W'}, {7, 0, 'b'}}));
+    EXPECT_EQ(s.turn(), Turn::black);
+
+    start(english, board_with(8, {{5, 2, 'w'}, {4, 3, 'b'}, {2, 5, 'b'}, {0, 1, 'b'}}));
+    s.set_movement({{5, 2}});
+    press(3, 4);
+    press(1, 6);
+    EXPECT_EQ(effects(),
+              (Log{"speak:white captures soldier at D4 by moving C3 to E5", "play:capture.ogg",
+                   "speak:white captured. Continue capturing with the same soldier.",
+                   "speak:white captures soldier at F6 by moving E5 to G7",
+                   "speak:soldier captured.", "play:capture.ogg", "computer_turn"}));
+    EXPECT_EQ(s.board(), board_with(8, {{1, 6, 'w'}, {0, 1, 'b'}}));
+    EXPECT_EQ(s.turn(), Turn::black);
+}
+
 TEST_F(MoveEntry, OnlineSimpleMoveLeavesItsSentenceInLastMove) {
     start(english, board_with(8, {{5, 2, 'w'}}), true, Mode::online);
     s.set_movement({{5, 2}});

@@ -1,8 +1,11 @@
 #include "savegame/save_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 
@@ -55,6 +58,20 @@ TEST(SaveFile, LoadFailuresSayWhy) {
     EXPECT_THROW(load_game(dir / "cut.vg"), StreamError);
 }
 
+// Saves `game` with files limited to 64 bytes, so that the write fails part-way; exits
+// with 0 when the save reports a FileError. For a child process: the limit stays with it.
+[[noreturn]] void save_beyond_size_limit(const fs::path& target, const SavedGame& game) {
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    try {
+        save_game(target, game);
+    } catch (const FileError&) {
+        std::_Exit(0);
+    }
+    std::_Exit(1);
+}
+
 TEST(SaveFile, FailedSaveKeepsTheOldFile) {
     TempDir dir;
     const fs::path target = dir / "game.vg";
@@ -64,6 +81,11 @@ TEST(SaveFile, FailedSaveKeepsTheOldFile) {
     SavedGame unwritable = new_english_game();
     unwritable.scores[1] = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     EXPECT_THROW(save_game(target, unwritable), StreamError);
+    EXPECT_EQ(read_file(target), before);
+
+    SavedGame longer = new_english_game();
+    longer.move_stack.assign(100, "soldier moved from C3 to D4");
+    EXPECT_EXIT(save_beyond_size_limit(target, longer), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(read_file(target), before);
 
     fs::create_directory(dir / "folder.vg");

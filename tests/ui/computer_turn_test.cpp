@@ -137,6 +137,25 @@ TEST_P(GameEnding, EndsOnTheMainMenu) {
     EXPECT_EQ(heard_afterwards(), Heard{});
 }
 
+// A turn that would end the game, abandoned with q while the computer thinks: the main
+// menu then hears nothing of it and stays as it is.
+TEST_P(GameEnding, NeverComesOnceTheBoardIsLeft) {
+    start_game(1, 0);
+    set_position(GetParam().board, GetParam().from);
+    clock.hold();
+    play_move(GetParam().from, GetParam().to);
+    ASSERT_TRUE(pump_until([&] { return clock.pauses() == 1; }));
+    dialogs.then_close(wxID_YES);
+    press('q');
+    expect_main_menu();
+    wxDataViewListCtrl* const menu = frame->menu_list();
+    clock.release();
+    EXPECT_EQ(heard_afterwards(), Heard{});
+    EXPECT_EQ(frame->menu_list(), menu);
+    EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(menu));
+    EXPECT_EQ(state.turn(), Turn::black);  // neither handed back nor ended
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Offline, GameEnding,
     ::testing::Values(

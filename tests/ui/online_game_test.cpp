@@ -2,6 +2,8 @@
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
+#include <csignal>
+
 #include "online/client_lines.hpp"
 #include "online/game_state_record.hpp"
 #include "rules/variants.hpp"
@@ -180,6 +182,43 @@ TEST_F(OnlineGame, TheServerMayEndTheGameWhileItsStartIsShown) {
     EXPECT_TRUE(pump_until([&] { return main_menu_focused(); }));
     pump_for(300ms);
     EXPECT_TRUE(voice.heard().empty());
+}
+
+// While it runs, a write to a closed connection that raised SIGPIPE would end the process.
+class SigpipeKills {
+  public:
+    SigpipeKills() { std::signal(SIGPIPE, SIG_DFL); }
+    ~SigpipeKills() { std::signal(SIGPIPE, SIG_IGN); }
+};
+
+// The server goes away in the middle of a game: the reads find nothing, the writes fail,
+// and the player goes on, leaves with q and can connect again.
+TEST_F(OnlineGame, TheServerClosingTheConnectionEndsNothing) {
+    open_online_menu();
+    EXPECT_EQ(line_from(1), "vorlan");
+    dialogs.then_close(wxID_OK);
+    server.inject(1, "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n");
+    ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }));
+    EXPECT_EQ(wait_heard(1), Lines{"White soldier"});
+    ASSERT_TRUE(
+        pump_until([&] { return frame->board_grid()->IsDescendant(wxWindow::FindFocus()); }));
+    server.drop(1);
+    ASSERT_TRUE(pump_until([&] { return server.try_take("close", 1).has_value(); }));
+
+    SigpipeKills sigpipe_kills;
+    put_cursor({5, 2});
+    EXPECT_EQ(hear('m'), Lines{"white soldier selected for move."});
+    put_cursor({4, 3});
+    EXPECT_EQ(hear('m', 0, 2), (Lines{"soldier moved from C3 to D4", "play:tap.ogg"}));
+    EXPECT_EQ(state.cell(4, 3), 'w');
+    EXPECT_EQ(hear(WXK_UP), Lines{"D5"});
+    EXPECT_EQ(hear('m'), Lines{"It is not your turn."});
+
+    dialogs.then_close(wxID_YES);
+    press('q');
+    ASSERT_TRUE(pump_until([&] { return main_menu_focused(); }));
+    open_online_menu();
+    EXPECT_EQ(line_from(2), "vorlan");
 }
 
 TEST_F(OnlineGame, QuittingAWaitingScreenWaitsForTheServer) {

@@ -9,6 +9,7 @@ It listens on a free loopback port and reports on standard output, one event a l
     close ID             the client's connection ended
 Standard input takes control lines:
     inject ID HEX        write these raw bytes to client ID
+    drop ID              close client ID's connection, as a server that goes away does
 End of input stops the server.
 """
 
@@ -51,6 +52,13 @@ class Client:
     def send(self, text):
         data = text if isinstance(text, bytes) else text.encode("utf-8")
         self.send_raw(data + b"\r\n")
+
+    def drop(self):
+        # The handler's read then ends, and the socket is closed behind it.
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
 
     def send_raw(self, data):
         with self.send_lock:
@@ -153,11 +161,16 @@ def main():
     report(f"port {server.server_address[1]}")
     for control in sys.stdin:
         parts = control.split()
+        if len(parts) < 2:
+            continue
+        with lock:
+            client = clients.get(int(parts[1]))
+        if client is None:
+            continue
         if len(parts) == 3 and parts[0] == "inject":
-            with lock:
-                client = clients.get(int(parts[1]))
-            if client is not None:
-                client.send_raw(bytes.fromhex(parts[2]))
+            client.send_raw(bytes.fromhex(parts[2]))
+        elif len(parts) == 2 and parts[0] == "drop":
+            client.drop()
     server.shutdown()
 
 

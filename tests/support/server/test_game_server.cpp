@@ -143,8 +143,14 @@ std::string TestGameServer::next_line_from(int client, std::chrono::milliseconds
 }
 
 void TestGameServer::inject(int client, std::string_view bytes) {
-    std::string control = "inject " + std::to_string(client) + " " + to_hex(bytes) + "\n";
-    if (::write(to_server_, control.data(), control.size()) != static_cast<ssize_t>(control.size()))
+    control("inject " + std::to_string(client) + " " + to_hex(bytes));
+}
+
+void TestGameServer::drop(int client) { control("drop " + std::to_string(client)); }
+
+void TestGameServer::control(const std::string& line) {
+    const std::string whole = line + "\n";
+    if (::write(to_server_, whole.data(), whole.size()) != static_cast<ssize_t>(whole.size()))
         throw std::runtime_error("the test server took no control line");
 }
 

@@ -45,9 +45,12 @@ class TestGameServer {
     std::string next_line_from(int client, std::chrono::milliseconds wait = default_wait);
     // Writes raw bytes to the client's connection.
     void inject(int client, std::string_view bytes);
+    // Closes the client's connection from the server's side; a "close" event follows.
+    void drop(int client);
 
   private:
     bool read_report(std::chrono::steady_clock::time_point deadline);
+    void control(const std::string& line);
     ServerEvent parse(const std::string& report);
     // The first queued event of `client` of this kind (of any kind for ""), dequeued.
     std::optional<ServerEvent> find(std::string_view kind, int client);

@@ -123,6 +123,11 @@ void SpeechServer::wait_until_ready() {
 
 void SpeechServer::stop() { process_.reset(); }
 
+void SpeechServer::kill() {
+    if (process_) process_->signal(SIGKILL);
+    stop();
+}
+
 void SpeechServer::pause() {
     if (process_) process_->signal(SIGSTOP);
 }

@@ -39,6 +39,9 @@ class SpeechServer {
     void start();
     // SIGTERM, then SIGKILL after a short wait.
     void stop();
+    // SIGKILL at once, to the server and its modules: a server that crashes. Its socket
+    // file stays behind, as a crashed server's does.
+    void kill();
     // SIGSTOP and SIGCONT: a server that hangs and comes back.
     void pause();
     void resume();
