@@ -12,15 +12,15 @@ void expect(bool came, const std::string& step) {
     if (!came) throw std::runtime_error("did not happen in time: " + step);
 }
 
-// Keys for a dialog that has just been shown, after the moment a player takes to notice
-// it: on a busy machine a dialog is on the screen a little before it takes keys, and a key
-// that comes meanwhile is lost.
+// Keys for a dialog that has just been shown.
 void answer(const std::vector<std::string>& keys) {
-    std::this_thread::sleep_for(300ms);
+    notice_new_window();
     press_keys(keys);
 }
 
 }  // namespace
+
+void notice_new_window() { std::this_thread::sleep_for(300ms); }
 
 // The colour and variant dialogs have no title: each is known as the game's new window.
 // The first window may be slow to come on a busy machine or in a sanitizer build.

@@ -13,6 +13,11 @@ namespace vorlan::e2e {
 
 inline const std::string frame_title = "Vorlan. By Brellisk.";
 
+// The moment a player takes to notice a window that has just been shown: on a busy machine
+// a window is on the screen a little before it takes keys, and keys that come meanwhile are
+// lost.
+void notice_new_window();
+
 // From the main menu: "Offline Game.", white, "english", the start message closed. Returns
 // once the start square has been spoken.
 void start_english_as_white(GameProcess& game);

@@ -29,6 +29,7 @@ void answer_file_dialog(const GameProcess& game, const std::string& title,
                         const std::string& path) {
     const auto dialog = game.wait_for_window(title);
     ASSERT_TRUE(dialog) << title;
+    notice_new_window();
     type_text(path);
     for (int attempt = 0; attempt < 3 && shown(game, *dialog); ++attempt) {
         std::this_thread::sleep_for(500ms);
