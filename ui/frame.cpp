@@ -14,6 +14,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVo
       state(state),
       voice(voice) {
     set_accessible_name(this, "Vorlan");
+    name_message_boxes_by_title();
     mainmenu();
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { endit(); });
 }
