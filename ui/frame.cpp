@@ -1,4 +1,5 @@
 // The frame itself: construction, showing a screen, leaving one, and closing.
+#include <gtk/gtk.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
@@ -15,6 +16,11 @@ Mywin::Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVo
       voice(voice) {
     set_accessible_name(this, "Vorlan");
     name_message_boxes_by_title();
+    // Realized before it is first shown, so that it is sized by then. Otherwise the window
+    // manager can activate it while the toolkit still reports it as not on screen; a screen
+    // reader ignores that activation and reads the main menu's first item alone, without the
+    // window and the list.
+    gtk_widget_realize(GetHandle());
     mainmenu();
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { endit(); });
 }
