@@ -18,6 +18,17 @@ GtkWidget* focus_widget(wxWindow* window) {
     return window->GetConnectWidget();
 }
 
+// Runs whenever a widget is shown: by then the message box has its title, and no screen
+// reader has been told about it yet.
+gboolean name_shown_message_box(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+    auto* widget = static_cast<GtkWidget*>(g_value_get_object(&params[0]));
+    if (GTK_IS_MESSAGE_DIALOG(widget)) {
+        const char* title = gtk_window_get_title(GTK_WINDOW(widget));
+        if (title && *title) atk_object_set_name(gtk_widget_get_accessible(widget), title);
+    }
+    return TRUE;  // stay installed
+}
+
 }  // namespace
 
 void set_accessible_name(wxWindow* window, const wxString& name) {
@@ -26,6 +37,12 @@ void set_accessible_name(wxWindow* window, const wxString& name) {
     if (window->IsTopLevel()) return;
     GtkWidget* inner = focus_widget(window);
     if (inner != window->GetHandle()) name_widget(inner, name);
+}
+
+void name_message_boxes_by_title() {
+    static const gulong hook = g_signal_add_emission_hook(
+        g_signal_lookup("show", GTK_TYPE_WIDGET), 0, &name_shown_message_box, nullptr, nullptr);
+    (void)hook;
 }
 
 }  // namespace vorlan

@@ -13,4 +13,9 @@ namespace vorlan {
 // of its focus widget.
 void set_accessible_name(wxWindow* window, const wxString& name);
 
+// Makes every message box that the process shows from now on carry its title as its
+// accessible name. GTK names a message box after its kind ("Information", "Question"),
+// which is what a screen reader would announce instead of the title. Safe to call again.
+void name_message_boxes_by_title();
+
 }  // namespace vorlan

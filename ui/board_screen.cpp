@@ -18,7 +18,8 @@ wxGrid* make_grid(wxWindow* parent, const Board& cells, int size) {
     const wxString name = "The Vorlan board.";
     auto* grid = new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
                             name);
-    set_accessible_name(grid, name);
+    // Only the inner window that takes the focus carries the name for screen readers: a
+    // named grid around it would have the name read twice.
     set_accessible_name(grid->GetGridWindow(), name);
     grid->CreateGrid(static_cast<int>(cells.size()), static_cast<int>(cells.size()));
     for (int r = 0; r < size; ++r) {

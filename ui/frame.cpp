@@ -1,4 +1,5 @@
 // The frame itself: construction, showing a screen, leaving one, and closing.
+#include <gtk/gtk.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
@@ -14,6 +15,12 @@ Mywin::Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVo
       state(state),
       voice(voice) {
     set_accessible_name(this, "Vorlan");
+    name_message_boxes_by_title();
+    // Realized before it is first shown, so that it is sized by then. Otherwise the window
+    // manager can activate it while the toolkit still reports it as not on screen; a screen
+    // reader ignores that activation and reads the main menu's first item alone, without the
+    // window and the list.
+    gtk_widget_realize(GetHandle());
     mainmenu();
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { endit(); });
 }
@@ -44,21 +51,30 @@ void Mywin::endit() {
     Destroy();
 }
 
-// The panel is hidden now and destroyed once the next screen has taken the focus: when the
-// focused widget vanishes first, a screen reader announces only the new list's first item
-// and not the list itself.
 void Mywin::leave_screen() {
     if (!panel) return;
-    wxWeakRef<wxWindow> old(panel);
+    wxPanel* old = panel;
     panel = nullptr;
     menu = nullptr;
     grid = nullptr;
     info1 = nullptr;
     sum = nullptr;
-    old->Hide();
-    CallAfter([old] {
-        if (old) old->Destroy();
-    });
+    retire(old);
+}
+
+// A screen that is left is hidden at once and destroyed only when the next one is left. A
+// screen reader reads the new screen's focus against the widget that had the focus before:
+// when that widget is gone by then, it reads only the focused item, without the list or
+// board around it. The destruction is queued, as the handler running may belong to it.
+void Mywin::retire(wxWindow* screen) {
+    if (retired && retired != screen) {
+        wxWeakRef<wxWindow> older(retired.get());
+        CallAfter([older] {
+            if (older) older->Destroy();
+        });
+    }
+    retired = screen;
+    screen->Hide();
 }
 
 }  // namespace vorlan

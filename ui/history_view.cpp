@@ -5,7 +5,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-#include <wx/weakref.h>
 
 #include "ui/accessible_name.hpp"
 #include "ui/mywin.hpp"
@@ -65,15 +64,11 @@ void Mywin::backb(wxCommandEvent& event) {
     if (text_control_has_focus()) backboard(event);
 }
 
-// Hidden at once and destroyed once the next screen has the focus, as a screen that is left.
 void Mywin::close_history_view() {
     if (!historypanel) return;
-    wxWeakRef<wxWindow> old(historypanel);
+    wxPanel* old = historypanel;
     historypanel = nullptr;
-    old->Hide();
-    CallAfter([old] {
-        if (old) old->Destroy();
-    });
+    retire(old);
 }
 
 }  // namespace vorlan

@@ -125,6 +125,7 @@ private:
     void start_computer_turn_if_due();
     void end_finished_game(const wxWindow* board_screen);
     void leave_screen();
+    void retire(wxWindow* screen);
     int board_size() const;
     void unbind_keys();
 
@@ -190,6 +191,7 @@ private:
     wxDataViewListCtrl* menu = nullptr;
     wxGrid* grid = nullptr;
     wxPanel* historypanel = nullptr;
+    wxWeakRef<wxWindow> retired;  // the screen left last, hidden
     std::vector<BoundKey> bound_keys;
 
     // Online play. The connection thread comes after all it uses, so that a connect still

@@ -19,7 +19,12 @@ wxTextCtrl* make_notice_field(wxWindow* parent, const wxString& text, const wxSt
     field->SetFont(wxFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     // Wide enough to show the whole text to those who read the screen.
     field->SetMinSize(wxSize(field->GetTextExtent(text + "  ").x, -1));
-    set_accessible_name(field, name);
+    // A screen reader reads a field's name and then its text: a name that is the text itself
+    // is kept as the window name only, so that the text is read once.
+    if (name == text)
+        field->SetName(name);
+    else
+        set_accessible_name(field, name);
     return field;
 }
 

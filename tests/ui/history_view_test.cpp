@@ -32,7 +32,10 @@ class HistoryView : public FrameTest {
         EXPECT_EQ(wxWindow::FindFocus()->GetLabel(), "Done.");
         press(WXK_RETURN);
     }
-    bool history_gone() const { return !frame->history_panel() && !history_window; }
+    // Closed: hidden at once, destroyed when the next screen is left.
+    bool history_gone() const {
+        return !frame->history_panel() && (!history_window || !history_window->IsShown());
+    }
 
     HeldClock clock;
     wxWeakRef<wxPanel> history_window;
@@ -50,11 +53,13 @@ TEST_F(HistoryView, ShowsTheMoveListAndDoneGoesBackToTheBoard) {
         {"soldier moved from C3 to D4", "Opponent moves soldier from F6 to E5.",
          "soldier moved from D4 to F6"},
     };
+    wxWeakRef<wxPanel> earlier_view;
     for (const auto& moves : lists) {
         state.set_move_stack(moves);
         voice.clear();
         wxTextCtrl* text = open_history();
         ASSERT_NE(text, nullptr);
+        earlier_view = history_window.get();
         history_window = frame->history_panel();
         EXPECT_EQ(text->GetName(), "Movement history.");
         std::string joined;
@@ -77,6 +82,7 @@ TEST_F(HistoryView, ShowsTheMoveListAndDoneGoesBackToTheBoard) {
         ASSERT_TRUE(pump_until([&] { return voice.count() > 0; }));
         EXPECT_EQ(voice.heard(), Heard{"White soldier"});
         EXPECT_TRUE(pump_until([&] { return history_gone(); }));
+        EXPECT_TRUE(pump_until([&] { return !earlier_view; })) << "a closed view is left behind";
         EXPECT_EQ(frame->current_panel(), board_panel);
         EXPECT_TRUE(board_panel->IsShown());
         EXPECT_TRUE(frame->board_grid()->IsDescendant(wxWindow::FindFocus()));
