@@ -59,11 +59,17 @@ void Mywin::show_waiting_screen(const wxString& text) {
 
 void Mywin::code(wxCommandEvent&) { send_client_line(state, code_line); }
 
-// The screen stays: the server's "mainmenu" takes the player back.
+// The screen stays: the server's "mainmenu" takes the player back. A server that can no
+// longer be written to will never send it, so the player is taken back at once.
 void Mywin::sendquit(wxCommandEvent&) {
     if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES)
         return;
-    send_client_line(state, quit_line);
+    try {
+        send_client_line(state, quit_line);
+    } catch (const SendFailed&) {
+        pump.close();
+        leave_to_main_menu();
+    }
 }
 
 }  // namespace vorlan

@@ -240,5 +240,26 @@ TEST_F(OnlineGame, QuittingAWaitingScreenWaitsForTheServer) {
     EXPECT_TRUE(pump_until([&] { return server.try_take("close", 1).has_value(); }));
 }
 
+// The first "quit" after the server has gone may still be taken by the system; one that
+// fails takes the player to the main menu, as the server's "mainmenu" would have.
+TEST_F(OnlineGame, AWaitingScreenIsLeftOnceTheServerCannotBeTold) {
+    open_online_menu();
+    choose(0);
+    ASSERT_TRUE(pump_until([&] { return focused_name() == "Please Wait."; }));
+    server.drop(1);
+    ASSERT_TRUE(pump_until([&] { return server.try_take("close", 1).has_value(); }));
+
+    SigpipeKills sigpipe_kills;
+    for (int attempt = 0; attempt < 3 && !main_menu_focused(); ++attempt) {
+        dialogs.then_close(wxID_YES);
+        press('q');
+        pump_for(300ms);
+    }
+    EXPECT_TRUE(main_menu_focused());
+    EXPECT_EQ(frame->notice_field(), nullptr);
+    open_online_menu();
+    EXPECT_EQ(line_from(2), "vorlan");
+}
+
 }  // namespace
 }  // namespace vorlan::gui
