@@ -181,6 +181,7 @@ private:
     void waitscreen2();
     void code(wxCommandEvent& event);
     void sendquit(wxCommandEvent& event);
+    void end_online_play();
     void chat(wxCommandEvent& event);
     void start_timer(TimerHandler handler);
     void stop_timer();

@@ -49,10 +49,7 @@ void Mywin::send_data(wxDataViewEvent& event) {
     } else if (text == "Login") {
         send_client_line(state, login_line);
     } else if (text == "Exit.") {
-        pump.close();
-        leave_screen();
-        stop_timer();
-        mainmenu();
+        end_online_play();
     }
 }
 

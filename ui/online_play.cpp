@@ -41,6 +41,12 @@ void Mywin::leave_to_main_menu() {
     mainmenu();
 }
 
+// Closes the connection and its pump, as the server's "mainmenu" does.
+void Mywin::end_online_play() {
+    pump.close();
+    leave_to_main_menu();
+}
+
 void Mywin::start_board(const RulesRecord& rules) {
     stop_computer_turn();
     prepare_board(rules);

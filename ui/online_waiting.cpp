@@ -67,8 +67,7 @@ void Mywin::sendquit(wxCommandEvent&) {
     try {
         send_client_line(state, quit_line);
     } catch (const SendFailed&) {
-        pump.close();
-        leave_to_main_menu();
+        end_online_play();
     }
 }
 

@@ -13,8 +13,6 @@
 namespace vorlan::e2e {
 namespace {
 
-using Spoken = std::vector<std::string>;
-
 // A copy of the built pack with one byte changed in the middle of the asset's sealed blob.
 std::filesystem::path pack_with_damaged(const std::string& asset, const fixture::TempDir& folder) {
     const std::filesystem::path copy = folder.path() / "damaged.dat";

@@ -46,8 +46,7 @@ void start_english_as_white(GameProcess& game) {
            "the start square is spoken, not: " + (spoken.empty() ? "" : spoken.front()));
 }
 
-std::vector<std::string> hear(GameProcess& game, const std::vector<std::string>& keys,
-                              std::size_t count) {
+Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t count) {
     const std::size_t before = game.spoken().size();
     press_keys(keys);
     const std::vector<std::string> all = game.wait_for_spoken(before + count);

@@ -13,6 +13,9 @@ namespace vorlan::e2e {
 
 inline const std::string frame_title = "Vorlan. By Brellisk.";
 
+// Texts the game said, in order.
+using Spoken = std::vector<std::string>;
+
 // The moment a player takes to notice a window that has just been shown: on a busy machine
 // a window is on the screen a little before it takes keys, and keys that come meanwhile are
 // lost.
@@ -23,8 +26,7 @@ void notice_new_window();
 void start_english_as_white(GameProcess& game);
 
 // Presses `keys` and returns what they made the game say, once `count` texts came.
-std::vector<std::string> hear(GameProcess& game, const std::vector<std::string>& keys,
-                              std::size_t count);
+Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t count);
 
 // Closes the main window with its close box and returns the game's exit status once it
 // has ended; nothing when the window is not shown or the game does not end in time.

@@ -6,8 +6,6 @@
 namespace vorlan::e2e {
 namespace {
 
-using Spoken = std::vector<std::string>;
-
 // The computer plays the first of its best moves, so its replies are always the same.
 TEST(OfflineGame, PlayedFromTheKeyboard) {
     GameProcess game;

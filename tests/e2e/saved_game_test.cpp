@@ -14,8 +14,6 @@
 namespace vorlan::e2e {
 namespace {
 
-using Spoken = std::vector<std::string>;
-
 bool shown(const GameProcess& game, const TopWindow& window) {
     for (const TopWindow& now : game.windows())
         if (now == window) return true;

@@ -7,8 +7,6 @@
 namespace vorlan::e2e {
 namespace {
 
-using Spoken = std::vector<std::string>;
-
 TEST(SpeechOutage, TheGameGoesOnSilentlyAndIsHeardOnceTheServerIsBack) {
     GameProcess game;
     ASSERT_NO_THROW(start_english_as_white(game));
