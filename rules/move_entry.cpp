@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "rules/rule_book.hpp"
@@ -50,6 +51,9 @@ struct Press {
         else
             handoff.update_state();
     }
+
+    // The capture option of the piece on `from` that lands on the press square, if any.
+    std::optional<CaptureOption> capture_landing_here(const Board& board, Square from) const;
 
     void select(char cell);
     void target(const Movement& movement);
@@ -105,8 +109,12 @@ void Press::target(const Movement& movement) {
     }
     // The landing squares: every entry after the first. The starting square of a chain
     // is not one of them (unless the piece came back to it), so after legs a press there
-    // is handled like any other empty square of the chain.
-    if (std::find(movement.begin() + 1, movement.end(), square) != movement.end()) {
+    // is handled like any other empty square of the chain. A square that the chain cleared
+    // may be landed on again: a capture from where the piece now stands that lands there
+    // is taken like any other.
+    const Board board = state.board();
+    if (std::find(movement.begin() + 1, movement.end(), square) != movement.end() &&
+        !capture_landing_here(board, from)) {
         voice.speak("This tile is already in the movement stack.");
         return;
     }
@@ -119,7 +127,6 @@ void Press::target(const Movement& movement) {
         voice.speak("That is not your piece.");
         return;
     }
-    const Board board = state.board();
     const bool capture_due = rules.player_has_capture(board, letter);
     const auto simple = rules.simple_moves_from(board, from.row, from.col);
     if (!capture_due && std::find(simple.begin(), simple.end(), square) != simple.end())
@@ -156,12 +163,18 @@ void Press::simple_move(Square from, char piece) {
     end_turn();
 }
 
-// One capture leg; the chain goes on while the same piece can capture again.
-void Press::capture_leg(Square from, char piece) {
-    const auto options = rules.capture_options_from(state.board(), from.row, from.col);
+std::optional<CaptureOption> Press::capture_landing_here(const Board& board, Square from) const {
+    const auto options = rules.capture_options_from(board, from.row, from.col);
     const auto option = std::find_if(options.begin(), options.end(),
                                      [&](const CaptureOption& o) { return o.to == square; });
-    if (option == options.end()) {
+    if (option == options.end()) return std::nullopt;
+    return *option;
+}
+
+// One capture leg; the chain goes on while the same piece can capture again.
+void Press::capture_leg(Square from, char piece) {
+    const std::optional<CaptureOption> option = capture_landing_here(state.board(), from);
+    if (!option) {
         voice.speak("That piece cannot capture there.");
         return;
     }

@@ -498,5 +498,35 @@ TEST_F(MoveEntry, ChainMayEndOnItsStartingSquare) {
     EXPECT_TRUE(s.movement().empty());
 }
 
+// King B2 among black men on C3, E5, G5, G3 and E3: every capture is a ring that lands on
+// D4 twice. C7 stands aside.
+TEST_F(MoveEntry, ChainMayLandAgainWhereItLandedBefore) {
+    start(english,
+          board_with(8, {{6, 1, 'W'}, {5, 2, 'b'}, {3, 4, 'b'}, {3, 6, 'b'}, {5, 6, 'b'},
+                         {5, 4, 'b'}, {1, 2, 'b'}}));
+    press(6, 1);
+    press(4, 3);  // D4
+    press(2, 5);  // F6
+    effects();
+    // From F6 no capture lands on D4: the earlier landing square is refused, as is the
+    // square where the king stands.
+    for (const Square refused : {Square{4, 3}, Square{2, 5}}) {
+        press(refused.row, refused.col);
+        EXPECT_EQ(effects(), Log{"speak:This tile is already in the movement stack."});
+    }
+    press(4, 7);  // H4
+    press(6, 5);  // F2
+    EXPECT_EQ(s.movement(), (Movement{{6, 1}, {4, 3}, {2, 5}, {4, 7}, {6, 5}}));
+    effects();
+    press(4, 3);  // D4 again, over E3
+    EXPECT_EQ(effects(), (Log{"speak:white captures soldier at E3 by moving F2 to D4",
+                              "speak:soldier captured.", "play:capture.ogg", "computer_turn"}));
+    EXPECT_EQ(s.board(), board_with(8, {{4, 3, 'W'}, {1, 2, 'b'}}));
+    EXPECT_EQ(s.scores(), (Scores{0, 5}));
+    EXPECT_EQ(s.move_stack().size(), 6u);
+    EXPECT_TRUE(s.movement().empty());
+    EXPECT_EQ(s.turn(), Turn::black);
+}
+
 }  // namespace
 }  // namespace vorlan
