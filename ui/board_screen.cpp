@@ -40,6 +40,8 @@ int Mywin::board_size() const {
 }
 
 void Mywin::board(bool loaded) {
+    // Every game starts here, new, loaded or online: nothing left selected by the last one.
+    state.set_movement({});
     panel = new wxPanel(this);
     panel->SetBackgroundColour("white");
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -1,3 +1,7 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "rules/variants.hpp"
 #include "tests/ui/frame_fixture.hpp"
 
@@ -76,6 +80,60 @@ TEST_F(Play, TwoLegCapture) {
     EXPECT_EQ(state.scores(), (Scores{0, 2}));
     EXPECT_EQ(state.cell(2, 5), 'w');
     EXPECT_EQ(state.cell(3, 4), '.');
+}
+
+// A game left with q in the middle of a chain leaves nothing selected in the next one,
+// however that one starts.
+TEST_F(Play, EveryNewBoardStartsWithNothingSelected) {
+    const auto new_offline_game = [&] {
+        state.set_mode(Mode::offline);
+        state.set_wantturn(true);
+        dialogs.then_close(wxID_OK);
+        frame->prepare_board(variant_record(0));
+        frame->board();
+    };
+    // What "Load Game." does once the file is read.
+    const auto loaded_game = [&] {
+        state.set_mode(Mode::offline);
+        state.set_wantturn(true);
+        frame->prepare_board(variant_record(0));
+        state.set_turn(Turn::white);
+        state.set_cursor(0, 0);
+        frame->board(true);
+    };
+    const auto online_game = [&] {
+        state.set_mode(Mode::online);
+        state.set_wantturn(true);
+        dialogs.then_close(wxID_OK);
+        frame->start_board(variant_record(0));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> set_ups = {
+        {"new offline game", new_offline_game},
+        {"loaded game", loaded_game},
+        {"online game", online_game},
+    };
+
+    start_game(1, 0);
+    for (const auto& [name, set_up] : set_ups) {
+        SCOPED_TRACE(name);
+        set_position({"........", "........", "........", "....b...", "........", "..b.....",
+                      ".w......", "........"},
+                     {6, 1});
+        EXPECT_EQ(hear('m'), Heard{"white soldier selected for capture."});
+        put_cursor({4, 3});
+        EXPECT_EQ(hear('m', 0, 3).back(),
+                  "white captured. Continue capturing with the same soldier.");
+        dialogs.then_close(wxID_YES);
+        press('q');
+        ASSERT_TRUE(pump_until([&] { return frame->menu_list() != nullptr; }));
+
+        set_up();
+        ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid() != nullptr; }));
+        EXPECT_TRUE(state.movement().empty());
+        put_cursor({5, 2});
+        EXPECT_EQ(hear('m'), Heard{"white soldier selected for move."});
+        EXPECT_EQ(hear('m'), Heard{"Movement cancelled."});
+    }
 }
 
 }  // namespace
