@@ -1,0 +1,87 @@
+// The answers of tools/ai-probe to one input line each: counts it cannot hold are refused,
+// as any other line that cannot be read, never cut down to another count.
+#include "tools/ai-probe/probe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/common/boards.hpp"
+
+namespace vorlan {
+namespace {
+
+using nlohmann::ordered_json;
+
+// The english start position, white to move, with `counts` ("depth" and "perft") added as
+// they stand, so that numbers beyond any C++ integer reach the tool as written.
+std::string line_with(const std::string& counts) {
+    ordered_json rows = ordered_json::array();
+    for (const std::string& row : fixture::start_board(8)) {
+        ordered_json cells = ordered_json::array();
+        for (char cell : row) cells.push_back(std::string(1, cell));
+        rows.push_back(cells);
+    }
+    std::string line = ordered_json{{"board", rows}, {"color", "w"}}.dump();
+    line.pop_back();
+    return line + (counts.empty() ? "" : ", " + counts) + "}";
+}
+
+ordered_json answer_to(const std::string& counts) {
+    return ordered_json::parse(probe::answer(line_with(counts)));
+}
+
+TEST(AiProbe, CountsItCannotHoldAreRefused) {
+    const char* refused[] = {
+        R"("depth": 4294967297)",
+        R"("depth": 2147483648)",
+        R"("depth": 18446744073709551615)",
+        R"("depth": 18446744073709551616)",
+        R"("depth": -1)",
+        R"("depth": -9223372036854775808)",
+        R"("depth": 2.0)",
+        R"("depth": "3")",
+        R"("depth": null)",
+        R"("depth": 1, "perft": 4294967298)",
+        R"("depth": 1, "perft": 18446744073709551615)",
+        R"("depth": 1, "perft": -1)",
+        R"("depth": 1, "perft": true)",
+    };
+    for (const char* counts : refused) {
+        SCOPED_TRACE(counts);
+        const ordered_json answer = answer_to(counts);
+        ASSERT_TRUE(answer.contains("error")) << answer.dump();
+        EXPECT_EQ(answer.size(), 1u);
+        const std::string key =
+            std::string(counts).find("perft") != std::string::npos ? "perft" : "depth";
+        EXPECT_EQ(answer["error"], key + " is not a whole number from 0 to 2147483647");
+    }
+}
+
+TEST(AiProbe, CountsFromZeroUpAreTaken) {
+    struct Case {
+        const char* counts;
+        bool perft;
+        std::uint64_t nodes;  // the perft count asked for
+    };
+    const Case cases[] = {
+        {"", false, 0},
+        {R"("depth": 0)", false, 0},
+        {R"("depth": 1, "perft": 0)", true, 1},
+        {R"("depth": 2, "perft": 2)", true, 49},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.counts);
+        const ordered_json answer = answer_to(t.counts);
+        ASSERT_FALSE(answer.contains("error")) << answer.dump();
+        EXPECT_EQ(answer["moves"].size(), 7u);
+        EXPECT_TRUE(answer["best"].is_array());
+        EXPECT_EQ(answer.contains("perft"), t.perft);
+        EXPECT_EQ(answer.value("perft", std::uint64_t{0}), t.nodes);
+    }
+}
+
+}  // namespace
+}  // namespace vorlan
