@@ -12,8 +12,11 @@ void expect(bool came, const std::string& step) {
     if (!came) throw std::runtime_error("did not happen in time: " + step);
 }
 
-// Keys for a dialog that has just been shown.
-void answer(const std::vector<std::string>& keys) {
+// Keys for a window that has just been shown. With no window manager on the test's display,
+// the keyboard goes to the window under the pointer only until the game first gives a window
+// the focus itself; the new window is given the focus, as a window manager gives it.
+void answer(const TopWindow& window, const std::vector<std::string>& keys) {
+    focus_window(window.id);
     notice_new_window();
     press_keys(keys);
 }
@@ -25,25 +28,27 @@ void notice_new_window() { std::this_thread::sleep_for(300ms); }
 // The colour and variant dialogs have no title: each is known as the game's new window.
 // The first window may be slow to come on a busy machine or in a sanitizer build.
 void start_english_as_white(GameProcess& game) {
-    expect(game.wait_for_window(frame_title, std::chrono::seconds(60)).has_value(),
-           "the main menu is shown");
+    const auto frame = game.wait_for_window(frame_title, std::chrono::seconds(60));
+    expect(frame.has_value(), "the main menu is shown");
     expect(game.windows().size() == 1, "the main menu is the only window");
-    answer({"Return"});  // Offline Game.
+    answer(*frame, {"Return"});  // Offline Game.
     expect(fixture::eventually([&] { return game.windows().size() == 2; }),
            "the colour question is shown");
     const TopWindow colour = game.windows().back();
-    answer({"Down", "Return"});  // white
+    answer(colour, {"Down", "Return"});  // white
     expect(fixture::eventually([&] {
                const auto shown = game.windows();
                return shown.size() == 2 && shown.back() != colour;
            }),
            "the variant question is shown");
-    answer({"Return"});  // english
-    expect(game.wait_for_window("Game info:").has_value(), "the start message is shown");
-    answer({"Return"});
-    const std::vector<std::string> spoken = game.wait_for_spoken(1);
-    expect(spoken == std::vector<std::string>{"White soldier"},
-           "the start square is spoken, not: " + (spoken.empty() ? "" : spoken.front()));
+    answer(game.windows().back(), {"Return"});  // english
+    const auto message = game.wait_for_window("Game info:");
+    expect(message.has_value(), "the start message is shown");
+    const std::size_t before = game.spoken().size();
+    answer(*message, {"Return"});
+    const std::vector<std::string> spoken = game.wait_for_spoken(before + 1);
+    expect(spoken.size() == before + 1 && spoken.back() == "White soldier",
+           "the start square is spoken, not: " + (spoken.size() > before ? spoken[before] : ""));
 }
 
 Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t count) {

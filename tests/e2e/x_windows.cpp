@@ -99,6 +99,14 @@ void type_text(const std::string& text) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
+void focus_window(unsigned long window) {
+    Display* const display = x_display();
+    const auto previous = XSetErrorHandler(&ignore_errors);  // it may have gone meanwhile
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+}
+
 void close_window(unsigned long window) {
     Display* const display = x_display();
     XEvent event{};

@@ -32,6 +32,9 @@ void press_keys(const std::vector<std::string>& keys);
 // text must hold no single quote.
 void type_text(const std::string& text);
 
+// Gives `window` the keyboard focus, as a window manager does for a window it shows.
+void focus_window(unsigned long window);
+
 // Asks `window` to close as its close box does (WM_DELETE_WINDOW).
 void close_window(unsigned long window);
 
