@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -97,6 +98,27 @@ void press_keys(const std::vector<std::string>& keys) {
 void type_text(const std::string& text) {
     const std::string command = "xdotool mousemove --polar 0 0 type --delay 30 '" + text + "'";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+std::vector<unsigned char> window_pixels(unsigned long window) {
+    Display* const display = x_display();
+    const auto previous = XSetErrorHandler(&ignore_errors);
+    std::vector<unsigned char> pixels;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        XImage* const image =
+            XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image) {
+            const auto* data = reinterpret_cast<const unsigned char*>(image->data);
+            pixels.assign(
+                data, data + static_cast<std::ptrdiff_t>(image->bytes_per_line) * image->height);
+            XDestroyImage(image);
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return pixels;
 }
 
 void close_window(unsigned long window) {

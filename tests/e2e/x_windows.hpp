@@ -32,6 +32,10 @@ void press_keys(const std::vector<std::string>& keys);
 // text must hold no single quote.
 void type_text(const std::string& text);
 
+// The pixels that `window` shows now, as the X server holds them, row by row; empty when
+// they cannot be read.
+std::vector<unsigned char> window_pixels(unsigned long window);
+
 // Asks `window` to close as its close box does (WM_DELETE_WINDOW).
 void close_window(unsigned long window);
 
