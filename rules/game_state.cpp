@@ -1,6 +1,7 @@
 #include "rules/game_state.hpp"
 
 #include <string>
+#include <utility>
 
 namespace vorlan {
 
@@ -25,8 +26,13 @@ Board GameState::board() const {
 }
 
 void GameState::set_board(Board board) {
-    std::lock_guard lock(mutex_);
-    board_ = std::move(board);
+    BoardWatcher watcher;
+    {
+        std::lock_guard lock(mutex_);
+        board_ = std::move(board);
+        watcher = board_watcher_;
+    }
+    if (watcher) (*watcher)();
 }
 
 char GameState::cell(int row, int col) const {
@@ -39,13 +45,26 @@ char GameState::cell(int row, int col) const {
 }
 
 void GameState::set_cell(int row, int col, char piece) {
+    BoardWatcher watcher;
+    {
+        std::lock_guard lock(mutex_);
+        if (!board_) throw UnsetField("board");
+        Board& b = *board_;
+        if (row < 0 || col < 0 || row >= static_cast<int>(b.size()) ||
+            col >= static_cast<int>(b[row].size()))
+            throw std::out_of_range("square off the board");
+        b[row][col] = piece;
+        watcher = board_watcher_;
+    }
+    if (watcher) (*watcher)();
+}
+
+void GameState::watch_board(std::function<void()> watcher) {
+    // Declared before the lock, so that the watcher replaced goes after it is let go.
+    BoardWatcher next;
+    if (watcher) next = std::make_shared<const std::function<void()>>(std::move(watcher));
     std::lock_guard lock(mutex_);
-    if (!board_) throw UnsetField("board");
-    Board& b = *board_;
-    if (row < 0 || col < 0 || row >= static_cast<int>(b.size()) ||
-        col >= static_cast<int>(b[row].size()))
-        throw std::out_of_range("square off the board");
-    b[row][col] = piece;
+    std::swap(board_watcher_, next);
 }
 
 GameMode GameState::gamemode() const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +57,11 @@ public:
     void set_board(Board board);
     char cell(int row, int col) const;  // throws std::out_of_range off the board
     void set_cell(int row, int col, char piece);
+    // `watcher` is called after every change of `board` (replaced, or one cell set), on the
+    // thread that made it, with no lock held; it must not throw. One watcher at a time:
+    // this replaces the last one, and an empty function removes it. A call under way when
+    // it is replaced still runs to its end.
+    void watch_board(std::function<void()> watcher);
 
     // gamemode
     GameMode gamemode() const;
@@ -109,8 +115,11 @@ public:
     void set_onlineturn(bool white);
 
 private:
+    using BoardWatcher = std::shared_ptr<const std::function<void()>>;
+
     mutable std::mutex mutex_;
     std::optional<Board> board_;
+    BoardWatcher board_watcher_;
     GameMode gamemode_;
     Scores scores_{0, 0};
     std::optional<Turn> turn_;

@@ -4,6 +4,10 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
 #include "online/client_lines.hpp"
 #include "ui/accessible_name.hpp"
 #include "ui/announcements.hpp"
@@ -12,8 +16,30 @@
 namespace vorlan {
 namespace {
 
-// The grid shows the position of the moment the screen is built; announcements read the
-// shared board, so later moves leave the cells as they are.
+// Rewrites the cells whose text is not the board's, then has the block that holds them
+// repainted once: a batch of the grid would repaint all of it. Writing a cell raises no
+// select-cell event and leaves the cursor, the read-only flags and the colours as they are.
+// A square that only one of the two has is left alone.
+void write_cells(wxGrid& grid, const Board& cells) {
+    wxGridTableBase& table = *grid.GetTable();
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;  // the cells written
+    const int rows = std::min(grid.GetNumberRows(), static_cast<int>(cells.size()));
+    for (int r = 0; r < rows; ++r) {
+        const std::string& row = cells[static_cast<std::size_t>(r)];
+        const int cols = std::min(grid.GetNumberCols(), static_cast<int>(row.size()));
+        for (int c = 0; c < cols; ++c) {
+            const wxString text(row[static_cast<std::size_t>(c)]);
+            if (table.GetValue(r, c) == text) continue;
+            table.SetValue(r, c, text);
+            top = std::min(top, r);
+            left = std::min(left, c);
+            bottom = std::max(bottom, r);
+            right = std::max(right, c);
+        }
+    }
+    if (bottom >= 0) grid.RefreshBlock(top, left, bottom, right);
+}
+
 wxGrid* make_grid(wxWindow* parent, const Board& cells, int size) {
     const wxString name = "The Vorlan board.";
     auto* grid = new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
@@ -27,9 +53,9 @@ wxGrid* make_grid(wxWindow* parent, const Board& cells, int size) {
             grid->SetReadOnly(r, c);
             grid->SetCellTextColour(r, c, "red");
             grid->SetCellBackgroundColour(r, c, (r + c) % 2 == 1 ? "black" : "white");
-            grid->SetCellValue(r, c, wxString(cells.at(r).at(c)));
         }
     }
+    write_cells(*grid, cells);
     return grid;
 }
 
@@ -37,6 +63,22 @@ wxGrid* make_grid(wxWindow* parent, const Board& cells, int size) {
 
 int Mywin::board_size() const {
     return static_cast<int>(state.gamemode().value().required_size());
+}
+
+// Any thread. At most one refresh waits in the frame's queue: it reads the board when it
+// runs, so it shows every change made until then. The queue goes with the frame.
+void Mywin::board_changed() {
+    if (board_refresh_queued.exchange(true)) return;
+    CallAfter([this] {
+        board_refresh_queued.exchange(false);
+        show_board();
+    });
+}
+
+// The shown board screen's cells follow the shared board; with no board screen shown,
+// there is nothing to follow it.
+void Mywin::show_board() {
+    if (grid && state.has_board()) write_cells(*grid, state.board());
 }
 
 void Mywin::board(bool loaded) {

@@ -14,6 +14,8 @@ Mywin::Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVo
               wxDEFAULT_FRAME_STYLE),
       state(state),
       voice(voice) {
+    // Every change of the board, by either thread, reaches the board screen's cells.
+    state.watch_board([this] { board_changed(); });
     set_accessible_name(this, "Vorlan");
     name_message_boxes_by_title();
     // Realized before it is first shown, so that it is sized by then. Otherwise the window
@@ -25,7 +27,12 @@ Mywin::Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVo
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { endit(); });
 }
 
-Mywin::~Mywin() = default;
+// The computer's turn is stopped before the board is no longer watched, so that no change
+// it makes calls a frame that has gone.
+Mywin::~Mywin() {
+    stop_computer_turn();
+    state.watch_board({});
+}
 
 // The frame's sizer holds only the shown panel, so that the frame fits the screen it shows
 // even while the panel it has left still exists, hidden. Any other screen replaces the

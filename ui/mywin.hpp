@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <atomic>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -128,6 +129,9 @@ private:
     void retire(wxWindow* screen);
     int board_size() const;
     void unbind_keys();
+    // The board screen's cells follow the shared board.
+    void board_changed();
+    void show_board();
 
     // Cursor and announcements.
     void OnCellChange(wxGridEvent& event);
@@ -193,6 +197,7 @@ private:
     wxGrid* grid = nullptr;
     wxPanel* historypanel = nullptr;
     wxWeakRef<wxWindow> retired;  // the screen left last, hidden
+    std::atomic<bool> board_refresh_queued{false};
     std::vector<BoundKey> bound_keys;
 
     // Online play. The connection thread comes after all it uses, so that a connect still

@@ -1,6 +1,7 @@
 // Start-up to the main menu (the pack's key derivation included) and a key press on the
 // board to its text, measured on the real frame: handed to a recorder, handed to the real
-// speech layer, and written out by a private speech server behind that layer.
+// speech layer, and written out by a private speech server behind that layer. Then what
+// the board screen's cells cost to follow the shared board on the largest board.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dataview.h>
@@ -133,6 +134,78 @@ void KeyPressToSpeechLayer(benchmark::State& bench) {
 }
 BENCHMARK(KeyPressToSpeechLayer)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
+// A board screen of `size` squares a side for a loaded game with the player to move: no
+// message is shown and the computer does not move.
+Mywin* board_screen(GameState& state, PlayerVoice& voice, int size) {
+    auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
+    state.set_mode(Mode::offline);
+    state.set_wantturn(true);
+    state.set_turn(Turn::white);
+    state.set_cursor(0, 0);
+    RulesRecord rules = variant_record(0);
+    rules.set("size", std::int64_t{size});
+    frame->prepare_board(rules);
+    frame->board(true);
+    gui::pump_until([&] { return wxWindow::FindFocus() == frame->board_grid()->GetGridWindow(); });
+    gui::pump_for(std::chrono::milliseconds(200));
+    return frame;
+}
+
+constexpr int largest = 26;
+
+// Each iteration changes the shared board with `change`, untimed, then times the GUI
+// thread's queue, where the refresh that the change queued rewrites the cells, and the
+// repaint of what it rewrote. The counters split the time between the two.
+void refresh_after(benchmark::State& bench, const std::function<void(GameState&, int)>& change) {
+    GameState state;
+    gui::RecordingVoice voice;
+    Mywin* frame = board_screen(state, voice, largest);
+    int round = 0;
+    double refresh = 0, repaint = 0;
+    for (auto _ : bench) {
+        change(state, round++);
+        const auto start = Clock::now();
+        wxTheApp->ProcessPendingEvents();
+        const auto refreshed = Clock::now();
+        frame->board_grid()->Update();
+        const auto end = Clock::now();
+        refresh += seconds(refreshed - start);
+        repaint += seconds(end - refreshed);
+        bench.SetIterationTime(seconds(end - start));
+    }
+    bench.counters["refresh_us"] =
+        benchmark::Counter(refresh * 1e6, benchmark::Counter::kAvgIterations);
+    bench.counters["repaint_us"] =
+        benchmark::Counter(repaint * 1e6, benchmark::Counter::kAvgIterations);
+    if (voice.count() != 0) bench.SkipWithError("the refresh said something");
+    close(frame);
+}
+
+// A received record of the largest board in which every playable square changes.
+void RefreshWholeBoard(benchmark::State& bench) {
+    Board kings[2] = {Board(largest, std::string(largest, empty_cell)),
+                      Board(largest, std::string(largest, empty_cell))};
+    for (int r = 0; r < largest; ++r)
+        for (int c = (r + 1) % 2; c < largest; c += 2) {
+            kings[0][r][c] = 'W';
+            kings[1][r][c] = 'B';
+        }
+    refresh_after(bench, [&](GameState& state, int round) { state.set_board(kings[round % 2]); });
+}
+BENCHMARK(RefreshWholeBoard)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// One leg of a flying king's long chain on the largest board: the king goes five squares
+// along a diagonal over one piece, three cells change.
+void RefreshChainLeg(benchmark::State& bench) {
+    refresh_after(bench, [](GameState& state, int round) {
+        const bool out = round % 2 == 0;
+        state.set_cell(out ? 15 : 10, out ? 16 : 11, 'W');
+        state.set_cell(out ? 10 : 15, out ? 11 : 16, empty_cell);
+        state.set_cell(13, 14, out ? empty_cell : 'b');
+    });
+}
+BENCHMARK(RefreshChainLeg)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 }  // namespace
 }  // namespace vorlan
 
@@ -144,9 +217,9 @@ int main(int argc, char** argv) {
         {.socket_path = server.socket_path(), .autospawn = false});
     vorlan::speech_server = &server;
     vorlan::speech_layer = &voice;
+    benchmark::Initialize(&argc, argv);  // takes its own options out before wx reads the rest
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     wxEntryCleanup();

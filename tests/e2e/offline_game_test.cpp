@@ -34,5 +34,26 @@ TEST(OfflineGame, PlayedFromTheKeyboard) {
     EXPECT_EQ(game.output(), "");
 }
 
+// A player who reads the screen with magnification: after a move and the reply, with the
+// cursor back where it started, the board on the screen is not the one it started with.
+TEST(OfflineGame, TheWindowShowsThePositionPlayed) {
+    GameProcess game;
+    ASSERT_NO_THROW(start_english_as_white(game));
+    const auto frame = game.wait_for_window(frame_title);
+    ASSERT_TRUE(frame.has_value());
+    notice_new_window();  // painted
+    const std::vector<unsigned char> before = window_pixels(frame->id);
+    ASSERT_FALSE(before.empty());
+
+    EXPECT_EQ(hear(game, {"Up", "Up", "Right", "Right", "m", "Up", "Right", "m"}, 10).back(),
+              "It is your turn.");
+    EXPECT_EQ(hear(game, {"Down", "Left", "Down", "Left", "Down", "Left"}, 6),
+              (Spoken{"D3", "C3", "C2", "White soldier", "B1", "White soldier"}));
+    notice_new_window();
+    EXPECT_TRUE(window_pixels(frame->id) != before) << "the window looks as it did at the start";
+
+    EXPECT_EQ(close_game(game), 0) << game.output();
+}
+
 }  // namespace
 }  // namespace vorlan::e2e

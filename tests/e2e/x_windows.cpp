@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -105,6 +106,27 @@ void focus_window(unsigned long window) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     XSetErrorHandler(previous);
+}
+
+std::vector<unsigned char> window_pixels(unsigned long window) {
+    Display* const display = x_display();
+    const auto previous = XSetErrorHandler(&ignore_errors);
+    std::vector<unsigned char> pixels;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        XImage* const image =
+            XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image) {
+            const auto* data = reinterpret_cast<const unsigned char*>(image->data);
+            pixels.assign(
+                data, data + static_cast<std::ptrdiff_t>(image->bytes_per_line) * image->height);
+            XDestroyImage(image);
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return pixels;
 }
 
 void close_window(unsigned long window) {

@@ -35,6 +35,10 @@ void type_text(const std::string& text);
 // Gives `window` the keyboard focus, as a window manager does for a window it shows.
 void focus_window(unsigned long window);
 
+// The pixels that `window` shows now, as the X server holds them, row by row; empty when
+// they cannot be read.
+std::vector<unsigned char> window_pixels(unsigned long window);
+
 // Asks `window` to close as its close box does (WM_DELETE_WINDOW).
 void close_window(unsigned long window);
 

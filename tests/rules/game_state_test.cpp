@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -89,6 +92,66 @@ TEST(GameState, ConcurrentAccessesAreAtomic) {
     writer.join();
     EXPECT_EQ(s.move_stack().size(), static_cast<std::size_t>(rounds));
     EXPECT_EQ(s.scores()[0] + s.scores()[1], rounds);
+}
+
+// The watcher is told of each change of the board, after it, and may read the state then.
+TEST(GameState, BoardWatcherHearsEachChangeOfTheBoard) {
+    GameState s;
+    std::vector<Board> seen;
+    s.watch_board([&] { seen.push_back(s.board()); });
+    s.set_board({"..", ".."});
+    s.set_cell(0, 1, 'w');
+    EXPECT_THROW(s.set_cell(2, 0, 'b'), std::out_of_range);
+    s.set_scores({1, 2});
+    s.set_turn(Turn::black);
+    s.set_cursor(0, 1);
+    s.set_movement({{0, 1}});
+    EXPECT_EQ(seen, (std::vector<Board>{{"..", ".."}, {".w", ".."}}));
+
+    int replaced = 0;
+    s.watch_board([&] { ++replaced; });
+    s.set_cell(1, 0, 'B');
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(replaced, 1);
+    s.watch_board({});
+    s.set_board({"."});
+    EXPECT_EQ(replaced, 1);
+}
+
+TEST(GameState, BoardWatcherWithoutABoardIsNotTold) {
+    GameState s;
+    int told = 0;
+    s.watch_board([&] { ++told; });
+    EXPECT_THROW(s.set_cell(0, 0, 'w'), UnsetField);
+    EXPECT_EQ(told, 0);
+}
+
+// A watcher replaced while another thread changes the board: every call runs on a watcher
+// that is still whole, and once replaced a watcher is told nothing new.
+TEST(GameState, BoardWatcherReplacedWhileTheBoardChanges) {
+    GameState s;
+    s.set_board(Board(8, std::string(8, '.')));
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; !done; ++i) s.set_cell(i % 8, (i + 1) % 8, (i % 2) ? 'w' : '.');
+    });
+    std::atomic<long> total{0};
+    for (int round = 0; round < 500; ++round) {
+        auto count = std::make_shared<std::atomic<long>>(0);
+        s.watch_board([count, &total] {
+            ++*count;
+            ++total;
+        });
+        std::this_thread::yield();
+    }
+    while (total == 0) std::this_thread::yield();
+    s.watch_board({});
+    const long after_removal = total;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    done = true;
+    writer.join();
+    // A call already under way when the watcher was removed may still end; no new one starts.
+    EXPECT_LE(total - after_removal, 1);
 }
 
 }  // namespace

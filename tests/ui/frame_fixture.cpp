@@ -51,4 +51,23 @@ std::vector<std::string> FrameTest::hear(int key, int modifiers, std::size_t cou
 
 Square FrameTest::cursor() const { return {state.x(), state.y()}; }
 
+Board cells_of(const wxGrid& grid) {
+    Board cells;
+    for (int r = 0; r < grid.GetNumberRows(); ++r) {
+        std::string row;
+        for (int c = 0; c < grid.GetNumberCols(); ++c) row += grid.GetCellValue(r, c).utf8_string();
+        cells.push_back(row);
+    }
+    return cells;
+}
+
+::testing::AssertionResult FrameTest::cells_show_board() {
+    const wxGrid* grid = frame->board_grid();
+    if (!grid) return ::testing::AssertionFailure() << "no board screen";
+    if (pump_until([&] { return cells_of(*grid) == state.board(); }, 2s))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cells " << ::testing::PrintToString(cells_of(*grid))
+                                         << "\nboard " << ::testing::PrintToString(state.board());
+}
+
 }  // namespace vorlan::gui

@@ -11,7 +11,12 @@
 #include "tests/support/gui/gui_test.hpp"
 #include "ui/mywin.hpp"
 
+class wxGrid;
+
 namespace vorlan::gui {
+
+// The cell texts of a board grid, row by row.
+Board cells_of(const wxGrid& grid);
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -30,6 +35,8 @@ protected:
     // Presses a key on the board and returns the `count` things heard after it.
     std::vector<std::string> hear(int key, int modifiers = 0, std::size_t count = 1);
     Square cursor() const;
+    // Waits a while for the board screen's cells to show the shared board.
+    ::testing::AssertionResult cells_show_board();
 
     GameState state;
     RecordingVoice voice;

@@ -154,6 +154,7 @@ TEST_F(GameFiles, SavedGameLoadsBack) {
         loaded_cursor = cursor();
         return int(wxID_OK);
     });
+    clock.hold();  // the computer's move waits until the loaded position has been looked at
     press(WXK_RETURN);
     ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }, 30s));
     expect_dialog("Please choose the game to open.", "Vorlan Game File (*.vg;)|*.vg",
@@ -167,12 +168,14 @@ TEST_F(GameFiles, SavedGameLoadsBack) {
             EXPECT_EQ(grid->GetCellValue(r, c), wxString(saved.board[r][c])) << r << "," << c;
     EXPECT_TRUE(pump_until([&] { return grid->IsDescendant(wxWindow::FindFocus()); }));
     // The computer was to move, and moves at once.
+    clock.release();
     EXPECT_TRUE(pump_until([&] { return state.is_players_turn(); }));
     EXPECT_EQ(state.move_stack().size(), 4u);
     EXPECT_TRUE(pump_until([&] {
         const Heard heard = voice.heard();
         return !heard.empty() && heard.back() == "It is your turn.";
     }));
+    EXPECT_TRUE(cells_show_board());
     EXPECT_EQ(hear('c'), Heard{"A8"});
 }
 

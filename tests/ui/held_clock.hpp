@@ -11,18 +11,21 @@
 namespace vorlan::gui {
 
 // The turn's pauses end at once; while the clock is held they last until it is released or
-// the turn is stopped, so that a test can act while the computer is thinking.
+// the turn is stopped, so that a test can act while the computer is thinking. Held from a
+// later pause on, the pauses before it pass, so that a test can act in the middle of a turn.
 class HeldClock : public TurnClock {
   public:
     TimePoint now() override { return std::chrono::steady_clock::now(); }
     void sleep_for(Seconds, std::stop_token stop) override {
         std::unique_lock lock(mutex_);
-        ++pauses_;
-        wake_.wait(lock, stop, [&] { return !held_; });
+        const int pause = ++pauses_;
+        wake_.wait(lock, stop, [&] { return !held_ || pause < held_from_; });
     }
-    void hold() {
+    // `pause` counts the pauses since the clock was made, from 1.
+    void hold(int pause = 1) {
         std::lock_guard lock(mutex_);
         held_ = true;
+        held_from_ = pause;
     }
     void release() {
         {
@@ -40,6 +43,7 @@ class HeldClock : public TurnClock {
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     bool held_ = false;
+    int held_from_ = 1;
     int pauses_ = 0;
 };
 

@@ -1,0 +1,40 @@
+// The board screen's cells follow the position that the friend's game-state record brings.
+#include <wx/grid.h>
+
+#include "online/game_state_record.hpp"
+#include "online/json_text.hpp"
+#include "rules/variants.hpp"
+#include "tests/ui/online_fixture.hpp"
+
+namespace vorlan::gui {
+namespace {
+
+using OnlineBoard = OnlineTest;
+
+TEST_F(OnlineBoard, CellsShowTheReceivedPosition) {
+    open_online_menu();
+    EXPECT_EQ(line_from(1), "vorlan");
+    dialogs.then_close(wxID_OK);
+    server.inject(1, "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n");
+    ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }));
+    ASSERT_TRUE(pump_until([&] { return voice.count() == 1; }));  // the start square
+
+    // The friend has crowned a man and taken one of the player's.
+    GameStateRecord record = snapshot(state);
+    record.board = {".b.b.b.b", "b.b.b.b.", ".b...b.b", "........",
+                    "........", "w.w.w.w.", ".w.w.w.w", "B.w.w.w."};
+    record.scores = {1, 0};
+    record.lastmove = std::vector<std::string>{"soldier captured."};
+    server.inject(1, "status_update|" + to_json_text(game_state_json(record)) + "\r\n");
+    ASSERT_TRUE(pump_until([&] { return voice.count() == 2; }));
+    EXPECT_EQ(voice.heard().back(), "It is your turn.");
+    EXPECT_EQ(state.board(), record.board);
+    EXPECT_TRUE(cells_show_board());
+    EXPECT_EQ(frame->board_grid()->GetCellValue(7, 0), "B");
+    EXPECT_EQ(cursor(), (Square{7, 0}));
+    pump_for(100ms);
+    EXPECT_EQ(voice.count(), 2u);
+}
+
+}  // namespace
+}  // namespace vorlan::gui
