@@ -1,10 +1,18 @@
 #include "online/client_lines.hpp"
 
+#include <algorithm>
+
 #include "online/json_text.hpp"
 
 namespace vorlan {
 
-std::string join_line(std::string_view code) { return "join " + std::string(code); }
+std::string one_line(std::string_view typed) {
+    std::string line(typed);
+    std::replace_if(line.begin(), line.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+    return line;
+}
+
+std::string join_line(std::string_view code) { return "join " + one_line(code); }
 
 std::string speak_relay(std::string_view text) { return "send speak|" + std::string(text); }
 
