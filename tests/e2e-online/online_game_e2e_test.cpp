@@ -186,6 +186,13 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's shadow memory and its quarantine of freed blocks are not the game's.
+constexpr bool memory_is_the_games = false;
+#else
+constexpr bool memory_is_the_games = true;
+#endif
+
 // The most memory the process has held, by its own accounting, in MiB.
 std::size_t peak_memory_mib(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -240,7 +247,9 @@ TEST_F(OnlineGameEndToEnd, AMisbehavingServerNeitherFloodsNorFreezesThePlayer) {
     EXPECT_NO_THROW(server.take("sent", 1, 200s));
     server.inject(1, "\r\nspeak|Still here.\r\n");
     side.hears({"Still here."}, 60s);
-    EXPECT_LT(peak_memory_mib(player.game().pid()), 200u);
+    if (memory_is_the_games) {
+        EXPECT_LT(peak_memory_mib(player.game().pid()), 200u);
+    }
     player.x().keys({"c"});
     side.hears({"A1"});
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -236,26 +238,40 @@ TEST(TcpConnectionWrites, APeerThatTakesNothingFailsTheSendAndEndsTheConnection)
     ::close(peer);
 }
 
-// A server that stops reading: once a line cannot be written within the wait, the
-// connection is closed, so that no later line waits again, even when the server reads
-// once more.
+// This process's socket connected to `port` on the loopback host; -1 when there is none.
+int socket_to(int port) {
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+            peer.sin_family == AF_INET && ntohs(peer.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// A server that stops reading: the line that cannot be written within the wait closes the
+// connection, so that no later line waits for it again.
 TEST(TcpConnectionWrites, ALineThatCannotBeWrittenInTimeEndsTheConnection) {
     test::TestGameServer server;
     GameState state;
     auto connection = connect_to(state, server.port());
     server.next_line_from(1);
     server.stall(1);
-    // Lines of 64 KiB fill the socket's buffers whole, so that the line that fails is
-    // written not in part but not at all.
-    const std::string line = std::string((64 << 10) - 1, 'x') + "\n";
+    // A small send buffer and lines of one byte: the buffers fill after a few lines, and
+    // the line that fails is not written in part but not at all.
+    const int fd = socket_to(server.port());
+    const int small = 4096;
+    ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
     std::size_t written = 0;
-    while (connection->send_line(line)) ASSERT_LT(++written, 1024u);
+    while (connection->send_line("\n")) ASSERT_LT(++written, 64u << 20);
     server.resume(1);
     EXPECT_FALSE(connection->send_line("code\n"));
-    for (std::size_t i = 0; i < written; ++i)
-        ASSERT_EQ(server.next_line_from(1), line.substr(0, line.size() - 1));
+
+    // The server reads the lines written, then the end of the connection.
+    for (std::size_t read = 0; read < written; ++read) ASSERT_EQ(server.next_line_from(1), "");
     EXPECT_NO_THROW(server.take("close", 1));
-    EXPECT_FALSE(server.try_take("recv", 1).has_value()) << "nothing after the failed line";
+    EXPECT_FALSE(server.try_take("recv", 1).has_value());
 }
 
 TEST(TcpConnectionWrites, NothingAfterClose) {
