@@ -40,8 +40,7 @@ std::string bytes_literal(std::string_view bytes, std::size_t limit) {
     for (char ch : bytes) whole += escape(ch, quote).size;
     const std::string cut_note = " and " + std::to_string(bytes.size()) + " more bytes";
     // Without the closing quote and the note of a cut literal.
-    const std::size_t room =
-        whole <= limit ? whole : limit - std::min(limit, 1 + cut_note.size());
+    const std::size_t room = whole <= limit ? whole : limit - std::min(limit, 1 + cut_note.size());
 
     std::string out = "b";
     out += quote;

@@ -1,14 +1,13 @@
 #include "online/client_lines.hpp"
 
-#include <algorithm>
-
 #include "online/json_text.hpp"
 
 namespace vorlan {
 
 std::string one_line(std::string_view typed) {
     std::string line(typed);
-    std::replace_if(line.begin(), line.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+    for (char& ch : line)
+        if (ch == '\r' || ch == '\n') ch = ' ';
     return line;
 }
 

@@ -148,8 +148,9 @@ void ReceivePump::tick() {
         }
     }
     if (unshown_messages > 0)
-        trace_ << "[" << unshown_messages << " \"message\" lines dropped: "
-               << OnlineWindow::max_message_boxes << " message boxes are waiting or open]\n"
+        trace_ << "[" << unshown_messages
+               << " \"message\" lines dropped: " << OnlineWindow::max_message_boxes
+               << " message boxes are waiting or open]\n"
                << std::flush;
 }
 

@@ -235,8 +235,8 @@ TEST_F(OnlineGameEndToEnd, AMisbehavingServerNeitherFloodsNorFreezesThePlayer) {
     EXPECT_LE(shown, most);
     for (std::size_t open = shown; open > 0 && open <= most; --open) {
         player.x().keys({"Return"});
-        EXPECT_TRUE(fixture::eventually(
-            [&] { return player.x().windows_named("^Note$").size() < open; }));
+        EXPECT_TRUE(
+            fixture::eventually([&] { return player.x().windows_named("^Note$").size() < open; }));
     }
     player.x().keys({"c"});
     side.hears({"A1"});

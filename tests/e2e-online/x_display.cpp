@@ -73,10 +73,9 @@ void XDisplay::paste(const std::string& text) const {
     clipboard_ = std::make_unique<fixture::ChildProcess>(
         std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i", file.string()},
         options);
-    if (!fixture::eventually([&] { return run({"xclip", "-o", "-selection", "clipboard"}) == text; },
-                             10s))
-        throw std::runtime_error("the clipboard was not taken: " +
-                                 fixture::read_file(options.log));
+    const auto taken = [&] { return run({"xclip", "-o", "-selection", "clipboard"}) == text; };
+    if (!fixture::eventually(taken, 10s))
+        throw std::runtime_error("the clipboard was not taken: " + fixture::read_file(options.log));
     keys({"ctrl+v"});
 }
 

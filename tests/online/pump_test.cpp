@@ -115,8 +115,8 @@ const PumpCase pump_cases[] = {
      "\n"},
     {"AskAndPromptAreAnswered",
      {"ask|Name?\r\nprompt|Age?\r\nask|Again?\r\n"},
-     {"ask:Name?", "sent:Bob \xc3\xa9\n", "ask:Age?", "sent:\n", "ask:Again?",
-      "sent:Ann  quit\n", "--"},
+     {"ask:Name?", "sent:Bob \xc3\xa9\n", "ask:Age?", "sent:\n", "ask:Again?", "sent:Ann  quit\n",
+      "--"},
      "b'ask|Name?\\r\\nprompt|Age?\\r\\nask|Again?\\r\\n'\n",
      "\n",
      {"Bob \xc3\xa9", "", "Ann\r\nquit"}},
@@ -204,10 +204,11 @@ TEST_F(Pump, MessagesBeyondTheRoomForBoxesAreDroppedAndTraced) {
     run_ticks({flood + "speak|after\r\n", "message|m7|Note\r\n"});
     EXPECT_EQ(log, (test::Log{"message:m1/Note", "message:m2/Note", "message:m3/Note",
                               "message:m4/Note", "speak:after", "--", "--"}));
-    EXPECT_EQ(trace.str(), bytes_literal(flood + "speak|after\r\n") + "\n" +
-                               "[2 \"message\" lines dropped: 4 message boxes are waiting or open]\n" +
-                               "b'\\nmessage|m7|Note\\r\\n'\n" +
-                               "[1 \"message\" lines dropped: 4 message boxes are waiting or open]\n");
+    EXPECT_EQ(trace.str(),
+              bytes_literal(flood + "speak|after\r\n") + "\n" +
+                  "[2 \"message\" lines dropped: 4 message boxes are waiting or open]\n" +
+                  "b'\\nmessage|m7|Note\\r\\n'\n" +
+                  "[1 \"message\" lines dropped: 4 message boxes are waiting or open]\n");
 }
 
 // Reads of at most read_size bytes that together make `bytes`.
@@ -223,9 +224,9 @@ class EndlessLine : public Pump {
   protected:
     void run(const std::vector<std::string>& reads) {
         for (const std::string& bytes : reads) {
-            const std::size_t before = trace.str().size();
+            trace.str("");
             run_ticks({bytes});
-            traces.push_back(trace.str().substr(before));
+            traces.push_back(trace.str());
         }
     }
 

@@ -60,8 +60,8 @@ TEST_F(OnlineFaults, EveryBoardTheServerMaySendGetsACursorOnIt) {
         const char* colour;  // the joiner's: "black" or any other word for white
         int size;
         Square start;
-        const char* name;   // key c
-        int edge_key;       // an arrow that meets the edge from the start square
+        const char* name;  // key c
+        int edge_key;      // an arrow that meets the edge from the start square
         const char* start_word;
     } cases[] = {
         {"white", 6, {5, 0}, "A1", WXK_DOWN, "White soldier"},
@@ -88,9 +88,8 @@ TEST_F(OnlineFaults, AFloodOfMessagesLeavesAFewBoxesAndTheBoard) {
     CapturedTrace trace;
     for (int i = 0; i < OnlineWindow::max_message_boxes; ++i) dialogs.then_close(wxID_OK);
     server.repeat(1, "message|Hello.|Note\r\n", 2000);
-    ASSERT_TRUE(pump_until([&] {
-        return dialogs.done() && trace.text().find("dropped") != std::string::npos;
-    }));
+    ASSERT_TRUE(pump_until(
+        [&] { return dialogs.done() && trace.text().find("dropped") != std::string::npos; }));
     pump_for(400ms);  // a box more would fail the test as unexpected
     Lines boxes(4, "Note|Hello.");
     boxes.insert(boxes.begin(), "Game info:|You are white. Your move.");
@@ -110,8 +109,8 @@ TEST_F(OnlineFaults, AFloodOfMessagesLeavesAFewBoxesAndTheBoard) {
 // Line breaks pasted into a single-line prompt never split the line the client writes.
 TEST_F(OnlineFaults, PastedLineBreaksBecomeBlanks) {
     open_online_menu();
-    dialogs.then(prompt_answer("Please enter the number code of the game you wish to join.",
-                               "12\n34"));
+    dialogs.then(
+        prompt_answer("Please enter the number code of the game you wish to join.", "12\n34"));
     choose(1);  // Join Game.
     EXPECT_EQ(line_from(1), "vorlan");
     EXPECT_EQ(line_from(1), "join 12 34");

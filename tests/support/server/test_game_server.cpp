@@ -147,8 +147,7 @@ void TestGameServer::inject(int client, std::string_view bytes) {
 }
 
 void TestGameServer::repeat(int client, std::string_view bytes, std::size_t count) {
-    control("repeat " + std::to_string(client) + " " + std::to_string(count) + " " +
-            to_hex(bytes));
+    control("repeat " + std::to_string(client) + " " + std::to_string(count) + " " + to_hex(bytes));
 }
 
 void TestGameServer::stall(int client) { control("stall " + std::to_string(client)); }
