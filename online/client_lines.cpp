@@ -4,7 +4,14 @@
 
 namespace vorlan {
 
-std::string join_line(std::string_view code) { return "join " + std::string(code); }
+std::string one_line(std::string_view typed) {
+    std::string line(typed);
+    for (char& ch : line)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    return line;
+}
+
+std::string join_line(std::string_view code) { return "join " + one_line(code); }
 
 std::string speak_relay(std::string_view text) { return "send speak|" + std::string(text); }
 

@@ -18,7 +18,11 @@ inline constexpr std::string_view login_line = "login";
 inline constexpr std::string_view code_line = "code";
 inline constexpr std::string_view quit_line = "quit";
 
-// "join " and the code as the player typed it.
+// What the player typed, as one line: each CR and LF becomes a blank, so that a pasted
+// text never reaches the server as two lines.
+std::string one_line(std::string_view typed);
+
+// "join " and the code as the player typed it, as one line.
 std::string join_line(std::string_view code);
 // Relay lines: the server hands them to the friend without "send ".
 std::string speak_relay(std::string_view text);

@@ -38,7 +38,7 @@ void chat(const GameState& state, OnlineWindow& window) {
         send_client_line(state, speak_relay("Your friend aborted the prompt."));
     } else {
         send_client_line(state, play_relay("chat.ogg"));
-        send_client_line(state, speak_relay(text));
+        send_client_line(state, speak_relay(one_line(text)));
     }
     window.speak("Message sent.");
 }

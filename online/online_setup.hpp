@@ -17,8 +17,8 @@ void choose_online_mode(GameState& state, OnlineWindow& window);
 void joiner_setup(GameState& state, OnlineWindow& window, std::string_view colour,
                   std::string_view rules_text);
 
-// Ctrl+C on an online board: the typing sound, the prompt, then the text (or the aborted
-// sentence) for the friend. A failed send ends it there; "Message sent." comes last.
+// Ctrl+C on an online board: the typing sound, the prompt, then the text as one line (or
+// the aborted sentence) for the friend. A failed send ends it there; "Message sent." comes last.
 void chat(const GameState& state, OnlineWindow& window);
 
 }  // namespace vorlan

@@ -20,7 +20,11 @@ struct Pass {
     GameState& state;
     OnlineWindow& window;
     ReceivePump& pump;
+    std::size_t& unshown_messages;  // "message" lines dropped for want of room
 };
+
+// What a tick's trace may hold besides the received bytes: the notes of what was dropped.
+constexpr std::size_t trace_note_room = 256;
 
 struct MissingField : std::runtime_error {
     MissingField() : std::runtime_error("the server line lacks a field") {}
@@ -75,12 +79,12 @@ void friend_quit(Pass& p, const Fields&) {
 
 void answer_question(Pass& p, const Fields& f) {
     std::string answer = p.window.ask(text_field(f, 1));
-    send_client_line(p.state, answer);
+    send_client_line(p.state, one_line(answer));
 }
 
 void show_message(Pass& p, const Fields& f) {
     std::string_view text = text_field(f, 1);
-    p.window.queue_message(text, text_field(f, 2));
+    if (!p.window.queue_message(text, text_field(f, 2))) ++p.unshown_messages;
 }
 
 void friend_joined(Pass& p, const Fields&) { choose_online_mode(p.state, p.window); }
@@ -114,6 +118,9 @@ void ReceivePump::attach(std::shared_ptr<ServerLink> link) {
     close();
     link_ = std::move(link);
     recv_.clear();
+    front_ = 0;
+    skipping_ = false;
+    skipped_cr_ = false;
 }
 
 void ReceivePump::close() {
@@ -121,25 +128,74 @@ void ReceivePump::close() {
 }
 
 void ReceivePump::tick() {
-    if (link_) recv_ += link_->receive(read_size);
-    if (recv_.size() > 2) trace_ << bytes_literal(recv_) << '\n' << std::flush;
-    for (std::size_t end; (end = recv_.find("\r\n")) != std::string::npos;) {
-        std::string line = recv_.substr(0, end);
-        recv_.erase(0, end + 1);  // the LF stays in front of the next line
+    recv_.erase(0, front_);
+    front_ = 0;
+    if (link_ && partial_line_start() <= max_line) take(link_->receive(read_size));
+    const bool dropped = drop_overlong_line();
+    if (dropped) trace_ << "[a line longer than " << max_line << " bytes was dropped]\n";
+    if (recv_.size() > 2) trace_ << bytes_literal(recv_, max_line - trace_note_room) << '\n';
+    if (dropped || recv_.size() > 2) trace_ << std::flush;
+
+    std::size_t unshown_messages = 0;
+    for (std::size_t end; (end = recv_.find("\r\n", front_)) != std::string::npos;) {
+        // A copy: a dialog opened by the line may run nested passes that change recv_.
+        std::string line = recv_.substr(front_, end - front_);
+        front_ = end + 1;  // the LF stays in front of the next line
         try {
-            carry_out(line);
+            carry_out(line, unshown_messages);
         } catch (const std::exception&) {
-            return;
+            break;
         }
     }
+    if (unshown_messages > 0)
+        trace_ << "[" << unshown_messages
+               << " \"message\" lines dropped: " << OnlineWindow::max_message_boxes
+               << " message boxes are waiting or open]\n"
+               << std::flush;
 }
 
-void ReceivePump::carry_out(std::string_view line) {
+// The rest of a dropped line is dropped as it arrives, up to and with its CR LF.
+void ReceivePump::take(std::string_view bytes) {
+    if (skipping_) {
+        std::size_t end;
+        if (skipped_cr_ && bytes.starts_with('\n')) {
+            end = 1;
+        } else if ((end = bytes.find("\r\n")) != std::string_view::npos) {
+            end += 2;
+        } else {
+            if (!bytes.empty()) skipped_cr_ = bytes.back() == '\r';
+            return;
+        }
+        skipping_ = false;
+        bytes.remove_prefix(end);
+    }
+    recv_ += bytes;
+}
+
+// The partial line follows the last CR LF in the buffer, or the LF that the line before
+// left in front.
+std::size_t ReceivePump::partial_line_start() const {
+    const std::size_t last_end = recv_.rfind("\r\n");
+    return last_end != std::string::npos ? last_end + 2 : (recv_.starts_with('\n') ? 1 : 0);
+}
+
+// A CR at the end of the partial line may be the start of its CR LF.
+bool ReceivePump::drop_overlong_line() {
+    const std::size_t start = partial_line_start();
+    const bool ends_in_cr = recv_.size() > start && recv_.back() == '\r';
+    if (recv_.size() - start - ends_in_cr <= max_line) return false;
+    recv_.resize(start);
+    skipping_ = true;
+    skipped_cr_ = ends_in_cr;
+    return true;
+}
+
+void ReceivePump::carry_out(std::string_view line, std::size_t& unshown_messages) {
     Fields fields = split_fields(line);
     std::string_view word = trim_lf(fields[0]);
     for (const Command& command : commands) {
         if (command.word == word) {
-            Pass pass{state_, window_, *this};
+            Pass pass{state_, window_, *this, unshown_messages};
             command.run(pass, fields);
             return;
         }

@@ -100,7 +100,7 @@ bool TcpConnection::write_whole(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_writable(fd_, deadline))
             continue;
-        if (done > 0) close();
+        close();
         return false;
     }
     return true;

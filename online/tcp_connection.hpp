@@ -28,9 +28,9 @@ class TcpConnection final : public ServerLink {
     void connect(std::string_view host, int port);
 
     // Writes the whole of `line`, waiting up to send_wait while the socket is full; safe
-    // from several threads, whose lines never interleave. A line cut short by a socket
-    // that would not take the rest closes the connection, since the server would read it
-    // joined to the next one.
+    // from several threads, whose lines never interleave. A line that cannot be written
+    // whole closes the connection: a line cut short would be read joined to the next one,
+    // and a server that takes nothing would hold every later line for send_wait again.
     bool send_line(std::string_view line) override;
     std::string receive(std::size_t max) override;
     void close() override;

@@ -106,10 +106,12 @@ void Mywin::announce_new_game() {
     wxMessageBox(white ? "You are white. Your move." : "You are black. White moves first.",
                  "Game info:", wxOK | wxICON_INFORMATION, this);
     if (!grid) return;  // the game server took the player to the main menu meanwhile
+    // Row 7 or column 7, or the last one on a smaller board, which a server may send.
+    const int seven = std::min(7, board_size() - 1);
     if (white)
-        set_cursor(7, 0);
+        set_cursor(seven, 0);
     else
-        set_cursor(0, 7);
+        set_cursor(0, seven);
 }
 
 void Mywin::back(wxCommandEvent&) {

@@ -71,7 +71,7 @@ public:
     void speak(std::string_view text, bool interrupt = false, bool store = true) override;
     void play(std::string_view sound) override;
     std::string ask(std::string_view question) override;
-    void queue_message(std::string_view text, std::string_view caption) override;
+    bool queue_message(std::string_view text, std::string_view caption) override;
     void leave_to_main_menu() override;
     void start_board(const RulesRecord& rules) override;
 
@@ -208,6 +208,7 @@ private:
     TimerHandler timer_handler = nullptr;
     wxTextCtrl* sum = nullptr;
     wxDataViewListCtrl* info1 = nullptr;
+    int message_boxes = 0;  // the server's message boxes waiting or open
     std::jthread connection_thread;
 
     // The computer's turn. The worker comes last, so that it is stopped and joined before

@@ -27,11 +27,15 @@ std::string Mywin::ask(std::string_view question) {
     return ask(wxString::FromUTF8(question.data(), question.size())).utf8_string();
 }
 
-void Mywin::queue_message(std::string_view text, std::string_view caption) {
+bool Mywin::queue_message(std::string_view text, std::string_view caption) {
+    if (message_boxes >= max_message_boxes) return false;
+    ++message_boxes;
     CallAfter([this, text = wxString::FromUTF8(text.data(), text.size()),
                caption = wxString::FromUTF8(caption.data(), caption.size())] {
         wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, this);
+        --message_boxes;
     });
+    return true;
 }
 
 void Mywin::leave_to_main_menu() {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "online/game_state_record.hpp"
+#include "online/online_window.hpp"
 #include "tests/e2e-online/player.hpp"
 #include "tests/support/server/test_game_server.hpp"
+#include "tests/support/speech/poll.hpp"
 
 namespace vorlan::e2e {
 namespace {
@@ -37,9 +41,9 @@ class OnlineGameEndToEnd : public ::testing::Test {
         Lines said;
 
         // Adds `texts` to what this player must have heard, and checks all of it, in order.
-        void hears(const Lines& texts) {
+        void hears(const Lines& texts, std::chrono::milliseconds timeout = 10s) {
             said.insert(said.end(), texts.begin(), texts.end());
-            EXPECT_EQ(player.game().wait_for_spoken(said.size()), said);
+            EXPECT_EQ(player.game().wait_for_spoken(said.size(), timeout), said);
         }
     };
 
@@ -180,6 +184,87 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
         EXPECT_NE(side->player.game().output().find("status_update|["), std::string::npos)
             << "the received game state is traced";
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's shadow memory and its quarantine of freed blocks are not the game's.
+constexpr bool memory_is_the_games = false;
+#else
+constexpr bool memory_is_the_games = true;
+#endif
+
+// The most memory the process has held, by its own accounting, in MiB.
+std::size_t peak_memory_mib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string name; status >> name;) {
+        std::size_t kb = 0;
+        if (name == "VmHWM:" && status >> kb) return kb / 1024;
+    }
+    return 0;
+}
+
+// A server of its own that sends what no good server sends: a small board, a flood of
+// message boxes, a line that never ends. The player's pasted line breaks stay in one line.
+TEST_F(OnlineGameEndToEnd, AMisbehavingServerNeitherFloodsNorFreezesThePlayer) {
+    Side side{Player(server.port()), {}};
+    Player& player = side.player;
+    go_online(side, 1);
+
+    // A 6 by 6 board: the cursor starts on it, and key c names its square.
+    server.inject(1, "board|white|{\"size\": 6}\r\n");
+    player.wait_for_window("^Game info:$");
+    player.x().keys({"Return"});
+    side.hears({"White soldier"});
+    player.x().keys({"c"});
+    side.hears({"A1"});
+
+    // A chat text pasted with a line break.
+    player.x().keys({"ctrl+c"});
+    player.wait_for_window("^What would you like to say\\?$");
+    player.x().paste("hello\nquit");
+    player.x().keys({"Return"});
+    side.hears({"Message sent."});
+
+    // Two thousand message boxes at once: a handful of Enters closes what is shown.
+    server.repeat(1, "message|Hello.|Note\r\n", 2000);
+    EXPECT_NO_THROW(server.take("sent", 1));
+    player.wait_for_window("^Note$");
+    std::this_thread::sleep_for(1s);  // the boxes that open within it
+    const std::size_t shown = player.x().windows_named("^Note$").size();
+    const std::size_t most = OnlineWindow::max_message_boxes;
+    EXPECT_LE(shown, most);
+    for (std::size_t open = shown; open > 0 && open <= most; --open) {
+        player.x().keys({"Return"});
+        EXPECT_TRUE(
+            fixture::eventually([&] { return player.x().windows_named("^Note$").size() < open; }));
+    }
+    player.x().keys({"c"});
+    side.hears({"A1"});
+
+    // 30 MiB with no line end, then the end of that line and one more.
+    server.inject(1, "speak|");
+    server.repeat(1, "\xff", 30u << 20);
+    EXPECT_NO_THROW(server.take("sent", 1, 200s));
+    server.inject(1, "\r\nspeak|Still here.\r\n");
+    side.hears({"Still here."}, 60s);
+    if (memory_is_the_games) {
+        EXPECT_LT(peak_memory_mib(player.game().pid()), 200u);
+    }
+    player.x().keys({"c"});
+    side.hears({"A1"});
+
+    player.x().keys({"q"});
+    player.wait_for_window("^Confirmation\\.$");
+    player.x().keys({"Return"});
+    EXPECT_EQ(all_sent(1), (Lines{"vorlan", "send play|typing.ogg", "send play|chat.ogg",
+                                  "send speak|hello quit", "quit"}));
+    player.x().keys({"End", "Return"});
+    EXPECT_EQ(player.game().wait_for_exit(), 0);
+    // The first ticks trace the line as it grows, each at most 1 MiB; then it is dropped.
+    const std::string output = player.game().output();
+    EXPECT_LT(output.size(), 16u << 20);
+    EXPECT_NE(output.find("[a line longer than 1048576 bytes was dropped]"), std::string::npos);
+    EXPECT_NE(output.find("\"message\" lines dropped"), std::string::npos);
 }
 
 }  // namespace

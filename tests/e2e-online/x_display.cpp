@@ -36,10 +36,8 @@ XDisplay::XDisplay() {
     name_ = ":" + number;
 }
 
-std::string XDisplay::xdotool(const std::vector<std::string>& args) const {
-    const auto output = dir_.path() / ("xdotool-" + std::to_string(++runs_) + ".out");
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
+std::string XDisplay::run(std::vector<std::string> argv) const {
+    const auto output = dir_.path() / ("run-" + std::to_string(++runs_) + ".out");
     fixture::ChildOptions options;
     options.env = {"DISPLAY=" + name_};
     options.log = output;
@@ -50,6 +48,12 @@ std::string XDisplay::xdotool(const std::vector<std::string>& args) const {
     return status == 0 ? text : "";
 }
 
+std::string XDisplay::xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run(argv);
+}
+
 void XDisplay::keys(const std::vector<std::string>& names) const {
     std::vector<std::string> args{"key", "--delay", "50"};
     args.insert(args.end(), names.begin(), names.end());
@@ -57,6 +61,23 @@ void XDisplay::keys(const std::vector<std::string>& names) const {
 }
 
 void XDisplay::type(const std::string& text) const { xdotool({"type", "--delay", "50", text}); }
+
+void XDisplay::paste(const std::string& text) const {
+    const auto file = dir_.path() / "clipboard.txt";
+    fixture::write_file(file, text);
+    clipboard_.reset();
+    fixture::ChildOptions options;
+    options.env = {"DISPLAY=" + name_};
+    options.log = dir_.path() / "xclip.log";
+    // In the foreground, so that it ends with the test.
+    clipboard_ = std::make_unique<fixture::ChildProcess>(
+        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i", file.string()},
+        options);
+    const auto taken = [&] { return run({"xclip", "-o", "-selection", "clipboard"}) == text; };
+    if (!fixture::eventually(taken, 10s))
+        throw std::runtime_error("the clipboard was not taken: " + fixture::read_file(options.log));
+    keys({"ctrl+v"});
+}
 
 std::vector<std::string> XDisplay::windows_named(const std::string& pattern) const {
     return search("--name", pattern);

@@ -29,18 +29,24 @@ class XDisplay {
     void keys(const std::vector<std::string>& names) const;
     // Types `text`, as keys() presses them.
     void type(const std::string& text) const;
+    // Puts `text` on the clipboard, where it stays until the next paste, and pastes it with
+    // Ctrl+V, line breaks and all.
+    void paste(const std::string& text) const;
     // The ids of the visible windows whose title, or whose class, matches the regular
     // expression.
     std::vector<std::string> windows_named(const std::string& pattern) const;
     std::vector<std::string> windows_of_class(const std::string& pattern) const;
 
   private:
-    // Runs xdotool with `args` and returns what it wrote; "" when it failed.
+    // Runs the program of argv[0] on this display and returns what it wrote; "" when it
+    // failed.
+    std::string run(std::vector<std::string> argv) const;
     std::string xdotool(const std::vector<std::string>& args) const;
     std::vector<std::string> search(const std::string& field, const std::string& pattern) const;
 
     fixture::TempDir dir_{"vorlan-x"};
     std::unique_ptr<fixture::ChildProcess> server_;
+    mutable std::unique_ptr<fixture::ChildProcess> clipboard_;  // xclip, serving the clipboard
     std::string name_;
     mutable int runs_ = 0;
 };

@@ -18,12 +18,20 @@ class Chat : public testing::Test {
 };
 
 TEST_F(Chat, SendsTheTextAfterTheTypingAndChatSounds) {
-    for (std::string text : {"hello", "a|b", "caf\xc3\xa9"}) {
+    // A pasted text keeps its line breaks: they must not end the line early.
+    const std::pair<std::string, std::string> typed_and_sent[] = {
+        {"hello", "hello"},
+        {"a|b", "a|b"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"hello\nquit", "hello quit"},
+        {"one\r\ntwo\rthree\n", "one  two three "},
+    };
+    for (const auto& [typed, sent] : typed_and_sent) {
         log.clear();
-        window.answers = {text};
+        window.answers = {typed};
         chat(state, window);
         EXPECT_EQ(log, (test::Log{"sent:send play|typing.ogg\n", "ask:What would you like to say?",
-                                  "sent:send play|chat.ogg\n", "sent:send speak|" + text + "\n",
+                                  "sent:send play|chat.ogg\n", "sent:send speak|" + sent + "\n",
                                   "speak:Message sent."}));
     }
 }

@@ -13,6 +13,8 @@ using test::english_rules;
 TEST(ClientLines, FormOfEachLine) {
     EXPECT_EQ(join_line("4821"), "join 4821");
     EXPECT_EQ(join_line(""), "join ");
+    EXPECT_EQ(join_line("48\n21"), "join 48 21");
+    EXPECT_EQ(join_line("\r\n4821\r"), "join   4821 ");
     EXPECT_EQ(speak_relay("a|b"), "send speak|a|b");
     EXPECT_EQ(play_relay("tap.ogg"), "send play|tap.ogg");
     const std::string rules =

@@ -1,7 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -155,6 +158,58 @@ TEST(GameServer, PumpReadsLinesAsTheyArrive) {
     EXPECT_NO_THROW(server.take("close", 1));
 }
 
+// Ticks the pump against the real connection until `done` holds or a few seconds pass.
+template <class Done>
+bool tick_until(ReceivePump& pump, Done done) {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        pump.tick();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+class PumpAgainstTheServer : public testing::Test {
+  protected:
+    PumpAgainstTheServer() {
+        pump.attach(connect_to(state, server.port()));
+        server.next_line_from(1);
+    }
+
+    test::TestGameServer server;
+    GameState state;
+    test::Log log;
+    test::FakeWindow window{log};
+    std::ostringstream trace;
+    ReceivePump pump{state, window, trace};
+};
+
+TEST_F(PumpAgainstTheServer, AnEndlessLineIsDroppedAndTheConnectionGoesOn) {
+    server.inject(1, "speak|before\r\nspeak|");
+    server.repeat(1, "\xff", 3 << 20);
+    std::size_t largest = 0;
+    EXPECT_TRUE(tick_until(pump, [&] {
+        largest = std::max(largest, pump.buffer().size());
+        return server.try_take("sent", 1).has_value();
+    }));
+    server.inject(1, "\r\nspeak|after\r\n");
+    EXPECT_TRUE(tick_until(pump, [&] { return log.size() == 2; }));
+    EXPECT_EQ(log, (test::Log{"speak:before", "speak:after"}));
+    EXPECT_LE(largest, ReceivePump::max_line + ReceivePump::read_size);
+    const std::string traced = trace.str();
+    EXPECT_NE(traced.find("[a line longer than 1048576 bytes was dropped]\n"), std::string::npos);
+    EXPECT_LE(traced.size(), 16 * ReceivePump::max_line);
+}
+
+TEST_F(PumpAgainstTheServer, AFloodOfEmptyLinesIsCarriedOutInOrder) {
+    server.repeat(1, "\r\n", 51200);
+    server.repeat(1, "speak|after\r\n", 1);
+    EXPECT_TRUE(tick_until(pump, [&] { return !log.empty(); }));
+    EXPECT_EQ(log, test::Log{"speak:after"});
+    EXPECT_EQ(pump.buffer(), "\n");
+}
+
 TEST(TcpConnectionWrites, ALongLineArrivesWholeWhileThePeerReads) {
     LoopbackPort listener(true);
     GameState state;
@@ -181,6 +236,42 @@ TEST(TcpConnectionWrites, APeerThatTakesNothingFailsTheSendAndEndsTheConnection)
     EXPECT_FALSE(connection->send_line(std::string(64 << 20, 'x') + "\n"));
     EXPECT_FALSE(connection->send_line("quit\n"));
     ::close(peer);
+}
+
+// This process's socket connected to `port` on the loopback host; -1 when there is none.
+int socket_to(int port) {
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+            peer.sin_family == AF_INET && ntohs(peer.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// A server that stops reading: the line that cannot be written within the wait closes the
+// connection, so that no later line waits for it again.
+TEST(TcpConnectionWrites, ALineThatCannotBeWrittenInTimeEndsTheConnection) {
+    test::TestGameServer server;
+    GameState state;
+    auto connection = connect_to(state, server.port());
+    server.next_line_from(1);
+    server.stall(1);
+    // A small send buffer and lines of one byte: the buffers fill after a few lines, and
+    // the line that fails is not written in part but not at all.
+    const int fd = socket_to(server.port());
+    const int small = 4096;
+    ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    std::size_t written = 0;
+    while (connection->send_line("\n")) ASSERT_LT(++written, 64u << 20);
+    server.resume(1);
+    EXPECT_FALSE(connection->send_line("code\n"));
+
+    // The server reads the lines written, then the end of the connection.
+    for (std::size_t read = 0; read < written; ++read) ASSERT_EQ(server.next_line_from(1), "");
+    EXPECT_NO_THROW(server.take("close", 1));
+    EXPECT_FALSE(server.try_take("recv", 1).has_value());
 }
 
 TEST(TcpConnectionWrites, NothingAfterClose) {

@@ -37,8 +37,11 @@ struct FakeWindow : OnlineWindow {
         if (!answers.empty()) answers.pop_front();
         return answer;
     }
-    void queue_message(std::string_view text, std::string_view caption) override {
+    bool queue_message(std::string_view text, std::string_view caption) override {
+        if (message_room == 0) return false;
+        --message_room;
         log.push_back("message:" + std::string(text) + "/" + std::string(caption));
+        return true;
     }
     void leave_to_main_menu() override { log.push_back("main menu"); }
     RulesRecord get_mode() override {
@@ -57,6 +60,7 @@ struct FakeWindow : OnlineWindow {
     std::deque<std::string> answers;
     std::function<void()> during_ask;
     std::set<std::string> missing_sounds;
+    int message_room = max_message_boxes;  // boxes are never closed here
     RulesRecord mode;
     int colour = 1;
 };

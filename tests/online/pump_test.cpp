@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "online/bytes_literal.hpp"
 #include "online/client_lines.hpp"
 #include "online/game_state_record.hpp"
 #include "online/receive_pump.hpp"
@@ -112,11 +114,12 @@ const PumpCase pump_cases[] = {
      "b'message|Hello there.|Note\\r\\n'\n",
      "\n"},
     {"AskAndPromptAreAnswered",
-     {"ask|Name?\r\nprompt|Age?\r\n"},
-     {"ask:Name?", "sent:Bob \xc3\xa9\n", "ask:Age?", "sent:\n", "--"},
-     "b'ask|Name?\\r\\nprompt|Age?\\r\\n'\n",
+     {"ask|Name?\r\nprompt|Age?\r\nask|Again?\r\n"},
+     {"ask:Name?", "sent:Bob \xc3\xa9\n", "ask:Age?", "sent:\n", "ask:Again?", "sent:Ann  quit\n",
+      "--"},
+     "b'ask|Name?\\r\\nprompt|Age?\\r\\nask|Again?\\r\\n'\n",
      "\n",
-     {"Bob \xc3\xa9", ""}},
+     {"Bob \xc3\xa9", "", "Ann\r\nquit"}},
     {"TraceQuotesAndEscapes",
      {"speak|it's \\ \x01\x7f\xc3\xa9\t\r\n", "speak|\"it's\"\r\n"},
      {"speak:it's \\ \x01\x7f\xc3\xa9\t", "--", "speak:\"it's\"", "--"},
@@ -177,6 +180,117 @@ TEST_F(Pump, AttachStartsAnEmptyBufferAndClosesTheOldConnection) {
     second->reads.push_back("speak|new\r\n");
     pump.tick();
     EXPECT_EQ(log.back(), "speak:new");
+}
+
+TEST_F(Pump, AFloodOfEmptyLinesLeavesTheBufferAsOneLineAtATimeWould) {
+    std::string empties;
+    for (int i = 0; i < 1000; ++i) empties += "\r\n";
+    // A line that lacks its field fails in the middle of the flood; the rest waits.
+    run_ticks({empties + "play\r\n" + empties + "speak|x\r\n"});
+    EXPECT_EQ(log, (test::Log{"--"}));
+    EXPECT_EQ(pump.buffer(), "\n" + empties + "speak|x\r\n");
+
+    log.clear();
+    std::string full_read;
+    while (full_read.size() < ReceivePump::read_size) full_read += "\r\n";
+    run_ticks({"", full_read, "speak|y\r\n"});
+    EXPECT_EQ(log, (test::Log{"speak:x", "--", "--", "speak:y", "--"}));
+    EXPECT_EQ(pump.buffer(), "\n");
+}
+
+TEST_F(Pump, MessagesBeyondTheRoomForBoxesAreDroppedAndTraced) {
+    std::string flood;
+    for (int i = 1; i <= 6; ++i) flood += "message|m" + std::to_string(i) + "|Note\r\n";
+    run_ticks({flood + "speak|after\r\n", "message|m7|Note\r\n"});
+    EXPECT_EQ(log, (test::Log{"message:m1/Note", "message:m2/Note", "message:m3/Note",
+                              "message:m4/Note", "speak:after", "--", "--"}));
+    EXPECT_EQ(trace.str(),
+              bytes_literal(flood + "speak|after\r\n") + "\n" +
+                  "[2 \"message\" lines dropped: 4 message boxes are waiting or open]\n" +
+                  "b'\\nmessage|m7|Note\\r\\n'\n" +
+                  "[1 \"message\" lines dropped: 4 message boxes are waiting or open]\n");
+}
+
+// Reads of at most read_size bytes that together make `bytes`.
+std::vector<std::string> reads_of(const std::string& bytes) {
+    std::vector<std::string> reads;
+    for (std::size_t at = 0; at < bytes.size(); at += ReceivePump::read_size)
+        reads.push_back(bytes.substr(at, ReceivePump::read_size));
+    return reads;
+}
+
+// A server that sends a line with no end. Each tick's trace is kept apart.
+class EndlessLine : public Pump {
+  protected:
+    void run(const std::vector<std::string>& reads) {
+        for (const std::string& bytes : reads) {
+            trace.str("");
+            run_ticks({bytes});
+            traces.push_back(trace.str());
+        }
+    }
+
+    std::vector<std::string> traces;
+};
+
+TEST_F(EndlessLine, IsDroppedUpToItsEndAndOnlyItsDropIsTraced) {
+    const std::string chunk(ReceivePump::read_size, '\xff');  // the longest to trace
+    run({"speak|before\r\nplay|"});
+    while (traces.size() < 12) run({chunk});  // the line passes the bound in the 11th chunk
+    EXPECT_EQ(traces.back(), "[a line longer than 1048576 bytes was dropped]\n");
+    EXPECT_EQ(pump.buffer(), "\n");
+    for (std::size_t i = 0; i + 1 < traces.size(); ++i) {
+        EXPECT_LE(traces[i].size(), ReceivePump::max_line) << "tick " << i;
+        EXPECT_TRUE(traces[i].starts_with("b'")) << "tick " << i;
+    }
+    EXPECT_TRUE(traces[4].ends_with(" more bytes\n")) << "a trace cut short says so";
+
+    traces.clear();
+    run({chunk, chunk, "\xff\r", "\nspeak|after\r\n"});
+    EXPECT_EQ(traces, (std::vector<std::string>{"", "", "", "b'\\nspeak|after\\r\\n'\n"}));
+    EXPECT_EQ(pump.buffer(), "\n");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "--"), 16);
+    std::erase(log, "--");
+    EXPECT_EQ(log, (test::Log{"speak:before", "speak:after"}));
+    EXPECT_FALSE(link->closed);
+}
+
+TEST_F(EndlessLine, TheBoundIsTheLineWithoutItsCrLf) {
+    const std::string longest = "speak|" + std::string(ReceivePump::max_line - 6, 'x');
+    struct Case {
+        std::string line;
+        std::vector<std::string> ends;  // the reads after the line's bytes
+        test::Log heard;
+    } cases[] = {
+        {longest, {"\r\nspeak|after\r\n"}, {"speak:" + longest.substr(6), "speak:after"}},
+        {longest, {"\r", "\nspeak|after\r\n"}, {"speak:" + longest.substr(6), "speak:after"}},
+        {longest + "x", {"\r", "\nspeak|after\r\n"}, {"speak:after"}},
+        {longest + "x", {"\r\nspeak|after\r\n"}, {"speak:after"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        std::vector<std::string> reads = reads_of(c.line);
+        reads.insert(reads.end(), c.ends.begin(), c.ends.end());
+        run(reads);
+        std::erase(log, "--");
+        EXPECT_EQ(log, c.heard) << c.line.size() << " bytes";
+        EXPECT_EQ(pump.buffer(), "\n");
+    }
+}
+
+// Whole lines that fail one a tick pile up behind a failing line; the reads wait for them.
+TEST_F(Pump, WholeLinesBeyondTheBoundStopTheReads) {
+    window.missing_sounds = {"gone.ogg"};
+    const std::string line = "play|gone.ogg\r\n";
+    std::string failing;
+    while (failing.size() + line.size() <= ReceivePump::read_size) failing += line;
+    for (int i = 0; i < 20; ++i) link->reads.push_back(failing);
+    for (int i = 0; i < 20; ++i) {
+        pump.tick();
+        EXPECT_LE(pump.buffer().size(), ReceivePump::max_line + ReceivePump::read_size);
+    }
+    EXPECT_GE(link->reads.size(), 8u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "play:gone.ogg"), 20);
 }
 
 // The status_update line of a record, as the server forwards it.

@@ -6,9 +6,14 @@ It listens on a free loopback port and reports on standard output, one event a l
     port N               once, when it is ready
     connect ID           a client connected (IDs count from 1)
     recv ID HEX          a line received from ID, without its LF, as hexadecimal
+    sent ID              the bytes of a "repeat" have all been written to ID
     close ID             the client's connection ended
 Standard input takes control lines:
     inject ID HEX        write these raw bytes to client ID
+    repeat ID COUNT HEX  write these raw bytes COUNT times to client ID, from a thread of
+                         their own: an endless line, a flood of lines
+    stall ID             stop reading client ID's lines, as a server that is stuck does
+    resume ID            read them again
     drop ID              close client ID's connection, as a server that goes away does
 End of input stops the server.
 """
@@ -48,6 +53,8 @@ class Client:
         self.game = None
         self.awaiting_name = False
         self.send_lock = threading.Lock()
+        self.reading = threading.Event()
+        self.reading.set()
 
     def send(self, text):
         data = text if isinstance(text, bytes) else text.encode("utf-8")
@@ -64,8 +71,19 @@ class Client:
         with self.send_lock:
             try:
                 self.sock.sendall(data)
+                return True
             except OSError:
-                pass
+                return False
+
+    def repeat(self, data, count):
+        chunk_count = max(1, 65536 // len(data))
+        left = count
+        while left > 0:
+            n = min(left, chunk_count)
+            if not self.send_raw(data * n):
+                break
+            left -= n
+        report(f"sent {self.ident}")
 
 
 def leave_game(client):
@@ -135,7 +153,11 @@ class Handler(socketserver.StreamRequestHandler):
             client = clients[ident] = Client(ident, self.request)
         report(f"connect {ident}")
         first = True
-        for raw in self.rfile:
+        while True:
+            client.reading.wait()
+            raw = self.rfile.readline()
+            if not raw:
+                break
             line = raw[:-1] if raw.endswith(b"\n") else raw
             report(f"recv {ident} {line.hex()}")
             if first:
@@ -169,7 +191,15 @@ def main():
             continue
         if len(parts) == 3 and parts[0] == "inject":
             client.send_raw(bytes.fromhex(parts[2]))
+        elif len(parts) == 4 and parts[0] == "repeat":
+            threading.Thread(target=client.repeat, args=(bytes.fromhex(parts[3]), int(parts[2])),
+                             daemon=True).start()
+        elif len(parts) == 2 and parts[0] == "stall":
+            client.reading.clear()
+        elif len(parts) == 2 and parts[0] == "resume":
+            client.reading.set()
         elif len(parts) == 2 and parts[0] == "drop":
+            client.reading.set()
             client.drop()
     server.shutdown()
 

@@ -146,6 +146,14 @@ void TestGameServer::inject(int client, std::string_view bytes) {
     control("inject " + std::to_string(client) + " " + to_hex(bytes));
 }
 
+void TestGameServer::repeat(int client, std::string_view bytes, std::size_t count) {
+    control("repeat " + std::to_string(client) + " " + std::to_string(count) + " " + to_hex(bytes));
+}
+
+void TestGameServer::stall(int client) { control("stall " + std::to_string(client)); }
+
+void TestGameServer::resume(int client) { control("resume " + std::to_string(client)); }
+
 void TestGameServer::drop(int client) { control("drop " + std::to_string(client)); }
 
 void TestGameServer::control(const std::string& line) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 namespace vorlan::test {
 
 struct ServerEvent {
-    std::string kind;  // "connect", "recv" or "close"
+    std::string kind;  // "connect", "recv", "sent" or "close"
     int client = 0;    // numbered from 1 in the order of connecting
     std::string line;  // for "recv": the line received, without its LF
 };
@@ -45,6 +46,14 @@ class TestGameServer {
     std::string next_line_from(int client, std::chrono::milliseconds wait = default_wait);
     // Writes raw bytes to the client's connection.
     void inject(int client, std::string_view bytes);
+    // Writes `bytes` `count` times to the client's connection, from a thread of the
+    // server's own, as a server that sends an endless line or a flood of lines; a "sent"
+    // event follows once all of it has been handed to the connection.
+    void repeat(int client, std::string_view bytes, std::size_t count);
+    // Stops reading the client's lines, as a server that is stuck does; resume() reads
+    // them again.
+    void stall(int client);
+    void resume(int client);
     // Closes the client's connection from the server's side; a "close" event follows.
     void drop(int client);
 
