@@ -40,21 +40,35 @@ void write_cells(wxGrid& grid, const Board& cells) {
     if (bottom >= 0) grid.RefreshBlock(top, left, bottom, right);
 }
 
-wxGrid* make_grid(wxWindow* parent, const Board& cells, int size) {
+// Gives the grid `size` rows and columns; the squares it gains are read-only and coloured
+// as a board's.
+void shape_grid(wxGrid& grid, int size) {
+    const int had = grid.GetNumberRows();
+    if (size < had) {
+        grid.DeleteRows(size, had - size);
+        grid.DeleteCols(size, had - size);
+    } else if (size > had) {
+        grid.AppendRows(size - had);
+        grid.AppendCols(size - had);
+    }
+    for (int r = 0; r < size; ++r) {
+        for (int c = r < had ? had : 0; c < size; ++c) {
+            grid.SetReadOnly(r, c);
+            grid.SetCellTextColour(r, c, "red");
+            grid.SetCellBackgroundColour(r, c, (r + c) % 2 == 1 ? "black" : "white");
+        }
+    }
+}
+
+wxGrid* make_grid(wxWindow* parent, const Board& cells) {
     const wxString name = "The Vorlan board.";
     auto* grid = new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
                             name);
     // Only the inner window that takes the focus carries the name for screen readers: a
     // named grid around it would have the name read twice.
     set_accessible_name(grid->GetGridWindow(), name);
-    grid->CreateGrid(static_cast<int>(cells.size()), static_cast<int>(cells.size()));
-    for (int r = 0; r < size; ++r) {
-        for (int c = 0; c < size; ++c) {
-            grid->SetReadOnly(r, c);
-            grid->SetCellTextColour(r, c, "red");
-            grid->SetCellBackgroundColour(r, c, (r + c) % 2 == 1 ? "black" : "white");
-        }
-    }
+    grid->CreateGrid(0, 0);
+    shape_grid(*grid, static_cast<int>(cells.size()));
     write_cells(*grid, cells);
     return grid;
 }
@@ -77,8 +91,17 @@ void Mywin::board_changed() {
 
 // The shown board screen's cells follow the shared board; with no board screen shown,
 // there is nothing to follow it.
+// A received record may bring a board of another size: the grid takes it, and the cursor
+// stays on the board.
 void Mywin::show_board() {
-    if (grid && state.has_board()) write_cells(*grid, state.board());
+    if (!grid || !state.has_board()) return;
+    const Board cells = state.board();
+    const int size = static_cast<int>(cells.size());
+    if (grid->GetNumberRows() != size) {
+        shape_grid(*grid, size);
+        if (size > 0) set_cursor(std::min(state.x(), size - 1), std::min(state.y(), size - 1));
+    }
+    write_cells(*grid, cells);
 }
 
 void Mywin::board(bool loaded) {
@@ -87,8 +110,7 @@ void Mywin::board(bool loaded) {
     panel = new wxPanel(this);
     panel->SetBackgroundColour("white");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    const int size = board_size();
-    grid = make_grid(panel, state.board(), size);
+    grid = make_grid(panel, state.board());
     sizer->Add(grid);
     panel->SetSizer(sizer);
     grid->SetFocus();

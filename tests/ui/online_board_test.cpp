@@ -36,5 +36,43 @@ TEST_F(OnlineBoard, CellsShowTheReceivedPosition) {
     EXPECT_EQ(voice.count(), 2u);
 }
 
+// A record may bring a board of another size: the grid takes it, and the cursor and its
+// keys stay on the board.
+TEST_F(OnlineBoard, ARecordOfAnotherSizeReshapesTheGrid) {
+    open_online_menu();
+    EXPECT_EQ(line_from(1), "vorlan");
+    dialogs.then_close(wxID_OK);
+    server.inject(1, "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n");
+    ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }));
+    ASSERT_TRUE(pump_until([&] { return voice.count() == 1; }));  // A1, the start square
+
+    struct Case {
+        int size;
+        Square cursor;  // where the cursor stands after the record
+        const char* name;
+    } cases[] = {{6, {5, 0}, "A1"}, {10, {5, 0}, "A5"}, {3, {2, 0}, "A1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        GameStateRecord record = snapshot(state);
+        record.gamemode.set("size", std::int64_t{c.size});
+        record.board = Board(c.size, std::string(c.size, '.'));
+        record.board[0][1] = 'b';
+        record.turn = Turn::black;
+        voice.clear();
+        server.inject(1, "status_update|" + to_json_text(game_state_json(record)) + "\r\n");
+        ASSERT_TRUE(pump_until([&] { return state.board() == record.board; }));
+        pump_for(100ms);
+        const wxGrid& grid = *frame->board_grid();
+        EXPECT_EQ(grid.GetNumberRows(), c.size);
+        EXPECT_EQ(grid.GetNumberCols(), c.size);
+        EXPECT_TRUE(cells_show_board());
+        EXPECT_EQ(cursor(), c.cursor);
+        EXPECT_EQ(Square(grid.GetGridCursorRow(), grid.GetGridCursorCol()), c.cursor);
+        EXPECT_TRUE(grid.IsReadOnly(c.size - 1, c.size - 1));
+        EXPECT_EQ(hear('c'), std::vector<std::string>{c.name});
+        EXPECT_EQ(hear(WXK_LEFT, 0, 2), (std::vector<std::string>{"play:tap.ogg", c.name}));
+    }
+}
+
 }  // namespace
 }  // namespace vorlan::gui
