@@ -141,6 +141,7 @@ TEST_F(SpeechOutputTest, SpeechResumesWhenTheServerIsBack) {
 
     server.stop();
     server.start();
+    std::this_thread::sleep_for(SpeechOutput::reconnect_interval);
     say("after a restart");  // the old connection fails; one reconnect
     ASSERT_TRUE(heard(2));
 
@@ -148,6 +149,7 @@ TEST_F(SpeechOutputTest, SpeechResumesWhenTheServerIsBack) {
     say("while it is gone");
     ASSERT_TRUE(speech.drain(patience));
     server.start();
+    std::this_thread::sleep_for(SpeechOutput::reconnect_interval);
     say("back");
     ASSERT_TRUE(heard(3));
     EXPECT_EQ(server.lines(), (Lines{"before", "after a restart", "back"}));
@@ -172,6 +174,59 @@ TEST(HungSpeechServerTest, ShuttingDownDoesNotWaitForIt) {
     speech->say("never heard", false);
     speech->say("nor this", false);
     EXPECT_TRUE(returns_while_hung(server, [&] { speech.reset(); }));
+}
+
+// The server as the game finds it: at the address in the environment, with libspeechd
+// free to start it through the server's spawn command.
+class SpeechServerGoneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server.point_clients_here();
+        speech.emplace();
+        speech->say("before", false);
+        ASSERT_TRUE(server.wait_for_lines(1, patience));
+    }
+    // The spawn command's arguments when libspeechd asks for this server.
+    std::string spawn_request() const {
+        return "--spawn --communication-method unix_socket --socket-path " +
+               server.socket_path().string();
+    }
+
+    fixture::SpeechServer server;
+    std::optional<SpeechOutput> speech;
+};
+
+TEST_F(SpeechServerGoneTest, TheLibraryStartsItAgainAndTheNextTextsAreHeard) {
+    server.kill();
+    std::this_thread::sleep_for(SpeechOutput::reconnect_interval);
+    speech->say("after", false);
+    speech->say("and on", false);
+    ASSERT_TRUE(server.wait_for_lines(3, patience));
+    EXPECT_EQ(server.lines(), (Lines{"before", "after", "and on"}));
+    EXPECT_EQ(server.spawn_requests(), Lines{spawn_request()});
+}
+
+TEST_F(SpeechServerGoneTest, WhileItCannotBeStartedTextsAreDroppedAndItIsTriedOnceASecond) {
+    server.refuse_spawning(true);
+    server.kill();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 15; ++i) {
+        speech->say("unheard " + std::to_string(i), false);
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(speech->drain(patience));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const Lines requests = server.spawn_requests();
+    EXPECT_FALSE(requests.empty());
+    EXPECT_LE(requests.size(),
+              static_cast<std::size_t>(1 + elapsed / SpeechOutput::reconnect_interval));
+    for (const auto& request : requests) EXPECT_EQ(request, spawn_request());
+
+    server.refuse_spawning(false);
+    std::this_thread::sleep_for(SpeechOutput::reconnect_interval);
+    speech->say("back", false);
+    ASSERT_TRUE(server.wait_for_lines(2, patience));
+    EXPECT_EQ(server.lines(), (Lines{"before", "back"}));
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ void prepare_signals() {
 
 }  // namespace
 
-SpeechOutput::SpeechOutput(SpeechOptions options)
-    : options_(std::move(options)), may_autospawn_(options_.autospawn) {
+SpeechOutput::SpeechOutput(SpeechOptions options) : options_(std::move(options)) {
     prepare_signals();
     thread_ = std::thread([this] { run(); });
 }
@@ -99,14 +98,20 @@ void SpeechOutput::run() {
 
 void SpeechOutput::deliver(const Text& text) {
     for (int attempt = 0; attempt < 2 && !abandon_.load(); ++attempt) {
-        if (!connection_) {
-            connection_ = SpeechConnection::open(options_.socket_path, may_autospawn_);
-            may_autospawn_ = false;
-        }
-        if (!connection_) return;  // no server: nothing is spoken
+        if (!connection_ && !connect()) return;  // no server: nothing is spoken
         if (connection_->say(text.text, text.interrupt)) return;
         connection_.reset();
     }
+}
+
+// Every attempt connects as the first did, so libspeechd may start a server that has gone.
+// They are kept apart, as each may start a program.
+bool SpeechOutput::connect() {
+    const auto now = Clock::now();
+    if (now < next_attempt_) return false;
+    next_attempt_ = now + reconnect_interval;
+    connection_ = SpeechConnection::open(options_.socket_path, options_.autospawn);
+    return connection_ != nullptr;
 }
 
 }  // namespace vorlan::platform
