@@ -167,13 +167,58 @@ TEST_F(SpeechOutputTest, CallersNeverWaitForAHungServerAndNothingIsLostOnceItAns
     EXPECT_EQ(server.lines(), (Lines{"one", "two", "three", "four"}));
 }
 
-TEST(HungSpeechServerTest, ShuttingDownDoesNotWaitForIt) {
+TEST(HungSpeechServerTest, NeitherCancellingNorShuttingDownWaitsForIt) {
     fixture::SpeechServer server;
     server.pause();
     auto speech = std::make_unique<SpeechOutput>(options_for(server));
     speech->say("never heard", false);
-    speech->say("nor this", false);
-    EXPECT_TRUE(returns_while_hung(server, [&] { speech.reset(); }));
+    EXPECT_TRUE(returns_while_hung(server, [&] {
+        speech->cancel();
+        speech->say("nor this", false);
+        speech->cancel();
+        speech.reset();
+    }));
+}
+
+// A server that takes a while over each text, as a real one does.
+class SpeechCancelTest : public ::testing::Test {
+  protected:
+    fixture::SpeechServer server{{.speech_time = 1500ms, .capture_file = {}}};
+    SpeechOutput speech{options_for(server)};
+};
+
+TEST_F(SpeechCancelTest, CutsOffTheTextBeingSaidAndThoseWaitingButNotThoseAfter) {
+    for (const char* text : {"first", "second", "third"}) speech.say(text, false);
+    ASSERT_TRUE(server.wait_for_lines(1, patience));  // "first" is being said
+    speech.cancel();
+    speech.say("after", false);
+    ASSERT_TRUE(server.wait_for_whole_lines(1, patience));
+    EXPECT_EQ(server.whole_lines(), Lines{"after"});
+    EXPECT_EQ(server.lines(), (Lines{"first", "after"}));
+}
+
+// A cursor moved quickly: each square cuts off the one before.
+TEST_F(SpeechCancelTest, QuickCancelsLeaveTheLastTextHeardWhole) {
+    for (const char* square : {"A2", "A3", "A4", "A5", "A6"}) {
+        speech.cancel();
+        speech.say(square, false);
+    }
+    ASSERT_TRUE(server.wait_for_whole_lines(1, patience));
+    ASSERT_TRUE(speech.drain(patience));
+    EXPECT_EQ(server.whole_lines(), Lines{"A6"});
+    EXPECT_EQ(server.lines().back(), "A6");
+}
+
+TEST_F(SpeechCancelTest, ReachesNoOtherClientOfTheServer) {
+    SpeechOutput other(options_for(server));
+    speech.say("ours", false);
+    ASSERT_TRUE(server.wait_for_lines(1, patience));
+    other.say("theirs", false);
+    other.say("theirs too", false);
+    ASSERT_TRUE(other.drain(patience));  // waiting at the server behind "ours"
+    speech.cancel();
+    ASSERT_TRUE(server.wait_for_whole_lines(2, patience));
+    EXPECT_EQ(server.whole_lines(), (Lines{"theirs", "theirs too"}));
 }
 
 // The server as the game finds it: at the address in the environment, with libspeechd

@@ -64,9 +64,25 @@ void SpeechOutput::break_off_delivery(std::unique_lock<std::mutex>& lock) {
 void SpeechOutput::say(std::string text, bool interrupt) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(Text{std::move(text), interrupt});
+        if (interrupt) queue_cancel();
+        queue_.push_back(Request{.text = std::move(text), .cancel = false});
     }
     wake_.notify_one();
+}
+
+void SpeechOutput::cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        queue_cancel();
+    }
+    wake_.notify_one();
+}
+
+// What waits here is dropped at once; the cancel that takes its place cuts off what the
+// server already has.
+void SpeechOutput::queue_cancel() {
+    queue_.clear();
+    queue_.push_back(Request{.text = {}, .cancel = true});
 }
 
 bool SpeechOutput::drain(std::chrono::milliseconds timeout) {
@@ -79,11 +95,11 @@ void SpeechOutput::run() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty() || abandon_.load()) break;
-        const Text text = std::move(queue_.front());
+        const Request request = std::move(queue_.front());
         queue_.pop_front();
         delivering_ = true;
         lock.unlock();
-        deliver(text);
+        deliver(request);
         lock.lock();
         delivering_ = false;
         idle_.notify_all();
@@ -96,10 +112,15 @@ void SpeechOutput::run() {
     idle_.notify_all();
 }
 
-void SpeechOutput::deliver(const Text& text) {
+void SpeechOutput::deliver(const Request& request) {
+    if (request.cancel) {
+        // Without a connection none of this output's texts is at a server.
+        if (connection_ && !connection_->cancel()) connection_.reset();
+        return;
+    }
     for (int attempt = 0; attempt < 2 && !abandon_.load(); ++attempt) {
         if (!connection_ && !connect()) return;  // no server: nothing is spoken
-        if (connection_->say(text.text, text.interrupt)) return;
+        if (connection_->say(request.text)) return;
         connection_.reset();
     }
 }

@@ -43,11 +43,15 @@ class SpeechOutput {
     SpeechOutput(const SpeechOutput&) = delete;
     SpeechOutput& operator=(const SpeechOutput&) = delete;
 
-    // Hands `text` over and returns; `interrupt` cancels speech in progress before it.
-    // With no server reachable the text is dropped silently. When the connection fails it
-    // is made anew once and the text sent again; a lost connection is made anew by a later
-    // text.
+    // Hands `text` over and returns; `interrupt` cancels first. With no server reachable
+    // the text is dropped silently. When the connection fails it is made anew once and the
+    // text sent again; a lost connection is made anew by a later text.
     void say(std::string text, bool interrupt);
+
+    // Cuts off this output's text being spoken and drops those waiting, here and at the
+    // server, in order with the texts: what is handed over afterwards is spoken. Other
+    // clients of the server are not touched. Returns at once.
+    void cancel();
 
     // Waits until every text handed over has been delivered or dropped. False on timeout.
     bool drain(std::chrono::milliseconds timeout);
@@ -55,14 +59,16 @@ class SpeechOutput {
   private:
     using Clock = std::chrono::steady_clock;
 
-    struct Text {
+    // A text to say, or a cancel.
+    struct Request {
         std::string text;
-        bool interrupt = false;
+        bool cancel = false;
     };
 
     void run();
-    void deliver(const Text& text);
+    void deliver(const Request& request);
     bool connect();
+    void queue_cancel();
     void break_off_delivery(std::unique_lock<std::mutex>& lock);
 
     const SpeechOptions options_;
@@ -73,7 +79,7 @@ class SpeechOutput {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<Text> queue_;
+    std::deque<Request> queue_;
     bool delivering_ = false;
     bool stopping_ = false;
     bool finished_ = false;
