@@ -9,6 +9,7 @@
 
 #include "tests/platform/test_sounds.hpp"
 #include "tests/support/common/temp_dir.hpp"
+#include "tests/support/speech/child_process.hpp"
 #include "tests/support/speech/disk_audio.hpp"
 #include "tests/support/speech/speech_server.hpp"
 #include "ui/platform/speech_and_sound.hpp"
@@ -209,13 +210,33 @@ TEST_F(SpeechCancelTest, QuickCancelsLeaveTheLastTextHeardWhole) {
     EXPECT_EQ(server.lines().back(), "A6");
 }
 
+// A key pressed just as the text of the one before has reached the server.
+TEST_F(SpeechCancelTest, CutsOffATextTheServerHasJustTaken) {
+    speech.say("connect", false);
+    ASSERT_TRUE(server.wait_for_lines(1, patience));
+    speech.cancel();
+    speech.say("stale", false);
+    ASSERT_TRUE(speech.drain(patience));
+    speech.cancel();
+    speech.say("latest", false);
+    ASSERT_TRUE(server.wait_for_whole_lines(1, patience));
+    ASSERT_TRUE(speech.drain(patience));
+    EXPECT_EQ(server.whole_lines(), Lines{"latest"});
+}
+
+// The other client is a program of its own, as the player's screen reader is.
 TEST_F(SpeechCancelTest, ReachesNoOtherClientOfTheServer) {
-    SpeechOutput other(options_for(server));
+    const auto other_client_says = [&](const std::string& text) {
+        fixture::ChildProcess say(
+            {"spd-say", "--priority", "message", text},
+            {.env = {"SPEECHD_ADDRESS=" + server.address()}, .log = {}, .own_group = true});
+        return say.wait() == 0;
+    };
     speech.say("ours", false);
     ASSERT_TRUE(server.wait_for_lines(1, patience));
-    other.say("theirs", false);
-    other.say("theirs too", false);
-    ASSERT_TRUE(other.drain(patience));  // waiting at the server behind "ours"
+    // Both wait at the server behind "ours".
+    ASSERT_TRUE(other_client_says("theirs"));
+    ASSERT_TRUE(other_client_says("theirs too"));
     speech.cancel();
     ASSERT_TRUE(server.wait_for_whole_lines(2, patience));
     EXPECT_EQ(server.whole_lines(), (Lines{"theirs", "theirs too"}));

@@ -16,6 +16,13 @@ using namespace std::chrono_literals;
 // How long the destructor lets a silent server keep the thread before breaking it off.
 constexpr auto shutdown_grace = 500ms;
 
+// The server takes a moment to hand a text it has just queued to its output module. A
+// cancel within that moment misses the text, which is then spoken whole, and may stop the
+// next text instead: with speech-dispatcher 0.11.4 a cancel sent 0.2 ms after a text missed
+// it in 12 of 20 tries, one sent 3 ms or more after it in none. So a cancel waits until the
+// text sent before it has been taken up.
+constexpr auto handover_time = 20ms;
+
 // Sent to the speech thread to break a call blocked on a server that does not answer: the
 // handler does nothing, but the blocked read or write returns with EINTR and libspeechd
 // reports an error.
@@ -115,12 +122,17 @@ void SpeechOutput::run() {
 void SpeechOutput::deliver(const Request& request) {
     if (request.cancel) {
         // Without a connection none of this output's texts is at a server.
-        if (connection_ && !connection_->cancel()) connection_.reset();
+        if (!connection_) return;
+        std::this_thread::sleep_until(last_text_sent_ + handover_time);
+        if (!connection_->cancel()) connection_.reset();
         return;
     }
     for (int attempt = 0; attempt < 2 && !abandon_.load(); ++attempt) {
         if (!connection_ && !connect()) return;  // no server: nothing is spoken
-        if (connection_->say(request.text)) return;
+        if (connection_->say(request.text)) {
+            last_text_sent_ = Clock::now();
+            return;
+        }
         connection_.reset();
     }
 }

@@ -75,6 +75,7 @@ class SpeechOutput {
     // Used by the thread only.
     std::unique_ptr<SpeechConnection> connection_;
     Clock::time_point next_attempt_{};
+    Clock::time_point last_text_sent_{};
 
     std::mutex mutex_;
     std::condition_variable wake_;
