@@ -1,5 +1,5 @@
 // The board screen's keys: every command is a menu command on the frame, reached through
-// the frame's accelerator table.
+// the frame's accelerator table. Each cuts off the game's speech before its handler runs.
 #include <wx/accel.h>
 
 #include "ui/mywin.hpp"
@@ -8,25 +8,25 @@ namespace vorlan {
 
 const std::vector<Mywin::KeyEntry>& Mywin::key_table() {
     static const std::vector<KeyEntry> table = {
-        {0, WXK_UP, &Mywin::guarded<&Mywin::upa>},
-        {0, WXK_DOWN, &Mywin::guarded<&Mywin::downa>},
-        {0, WXK_LEFT, &Mywin::guarded<&Mywin::lefta>},
-        {0, WXK_RIGHT, &Mywin::guarded<&Mywin::righta>},
-        {0, 115, &Mywin::guarded<&Mywin::squarename>},  // s
-        {0, 99, &Mywin::guarded<&Mywin::squarecolor>},  // c
-        {0, 113, &Mywin::guarded<&Mywin::back>},        // q
-        {0, 114, &Mywin::guarded<&Mywin::repeat>},      // r
-        {0, 109, &Mywin::guarded<&Mywin::move>},        // m
-        {0, 108, &Mywin::guarded<&Mywin::lmove>},       // l
-        {0, 97, &Mywin::guarded<&Mywin::attacked_by>},  // a
-        {wxACCEL_ALT, WXK_RIGHT, &Mywin::guarded<&Mywin::npiece>},
-        {wxACCEL_ALT, WXK_LEFT, &Mywin::guarded<&Mywin::ppiece>},
-        {wxACCEL_CTRL, 115, &Mywin::guarded<&Mywin::savegame>},        // Ctrl+s
-        {wxACCEL_CTRL, 101, &Mywin::guarded<&Mywin::print_movestack>},  // Ctrl+e
-        {0, 84, &Mywin::guarded<&Mywin::turn>},          // T
-        {0, 68, &Mywin::guarded<&Mywin::scores>},        // D
-        {0, 72, &Mywin::guarded<&Mywin::move_history>},  // H
-        {0, WXK_ESCAPE, &Mywin::guarded<&Mywin::backb>},
+        {0, WXK_UP, &Mywin::board_key<&Mywin::upa>},
+        {0, WXK_DOWN, &Mywin::board_key<&Mywin::downa>},
+        {0, WXK_LEFT, &Mywin::board_key<&Mywin::lefta>},
+        {0, WXK_RIGHT, &Mywin::board_key<&Mywin::righta>},
+        {0, 115, &Mywin::board_key<&Mywin::squarename>},  // s
+        {0, 99, &Mywin::board_key<&Mywin::squarecolor>},  // c
+        {0, 113, &Mywin::board_key<&Mywin::back>},        // q
+        {0, 114, &Mywin::board_key<&Mywin::repeat>},      // r
+        {0, 109, &Mywin::board_key<&Mywin::move>},        // m
+        {0, 108, &Mywin::board_key<&Mywin::lmove>},       // l
+        {0, 97, &Mywin::board_key<&Mywin::attacked_by>},  // a
+        {wxACCEL_ALT, WXK_RIGHT, &Mywin::board_key<&Mywin::npiece>},
+        {wxACCEL_ALT, WXK_LEFT, &Mywin::board_key<&Mywin::ppiece>},
+        {wxACCEL_CTRL, 115, &Mywin::board_key<&Mywin::savegame>},         // Ctrl+s
+        {wxACCEL_CTRL, 101, &Mywin::board_key<&Mywin::print_movestack>},  // Ctrl+e
+        {0, 84, &Mywin::board_key<&Mywin::turn>},                         // T
+        {0, 68, &Mywin::board_key<&Mywin::scores>},                       // D
+        {0, 72, &Mywin::board_key<&Mywin::move_history>},                 // H
+        {0, WXK_ESCAPE, &Mywin::board_key<&Mywin::backb>},
     };
     return table;
 }
@@ -34,7 +34,7 @@ const std::vector<Mywin::KeyEntry>& Mywin::key_table() {
 void Mywin::bindkeys() {
     std::vector<KeyEntry> keys = key_table();
     if (state.mode() == Mode::online)
-        keys.push_back({wxACCEL_CTRL, 99, &Mywin::guarded<&Mywin::chat>});  // Ctrl+c
+        keys.push_back({wxACCEL_CTRL, 99, &Mywin::board_key<&Mywin::chat>});  // Ctrl+c
     install_keys(keys);
 }
 

@@ -114,6 +114,14 @@ private:
         }
     }
 
+    // What is bound for a key of the board screen: the game's own speech still being said
+    // or waiting is cut off first, as the player's screen reader does at a key press.
+    template <auto Handler>
+    void board_key(wxCommandEvent& event) {
+        voice.cut_off();
+        guarded<Handler>(event);
+    }
+
     // Main menu.
     void am(wxDataViewEvent& event);
     void offline_game();

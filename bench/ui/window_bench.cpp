@@ -65,6 +65,7 @@ class TimedVoice : public PlayerVoice {
     }
     void play(std::string_view sound) override { speech_layer->play(sound); }
     std::optional<std::string> lastsaid() const override { return speech_layer->lastsaid(); }
+    void cut_off() override { speech_layer->cut_off(); }
 
     std::atomic<std::size_t> spoken{0};
     Clock::time_point handed_at;

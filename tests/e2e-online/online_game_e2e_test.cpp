@@ -45,6 +45,15 @@ class OnlineGameEndToEnd : public ::testing::Test {
             said.insert(said.end(), texts.begin(), texts.end());
             EXPECT_EQ(player.game().wait_for_spoken(said.size(), timeout), said);
         }
+        // Presses keys on the board, each once the game has begun to answer the one before,
+        // as a player who listens does: a key cuts off what the game has yet to say.
+        void presses(const Lines& keys) {
+            for (const std::string& key : keys) {
+                const std::size_t before = player.game().spoken().size();
+                player.x().keys({key});
+                fixture::eventually([&] { return player.game().spoken().size() > before; });
+            }
+        }
     };
 
     // From the main menu to the online menu: the server has the connection and its
@@ -112,26 +121,25 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
     joiner.hears({"Black soldier"});
 
     // White: C3 to D4.
-    host.player.x().keys({"Up", "Up", "Right", "Right", "m", "Up", "Right", "m"});
+    host.presses({"Up", "Up", "Right", "Right", "m", "Up", "Right", "m"});
     host.hears({"A2", "White soldier", "B3", "White soldier", "white soldier selected for move.",
                 "C4", "D4", "soldier moved from C3 to D4"});
     joiner.hears({"soldier moved from C3 to D4", "It is your turn."});
 
     // Black: F6 to E5.
-    joiner.player.x().keys({"Down", "Down", "Left", "Left", "m", "Down", "Left", "m"});
+    joiner.presses({"Down", "Down", "Left", "Left", "m", "Down", "Left", "m"});
     joiner.hears({"H7", "Black soldier", "G6", "Black soldier", "black soldier selected for move.",
                   "F5", "E5", "soldier moved from F6 to E5"});
     host.hears({"soldier moved from F6 to E5", "It is your turn."});
 
     // White takes E5, landing on F6.
-    host.player.x().keys({"m", "Up", "Right", "Up", "Right", "m"});
+    host.presses({"m", "Up", "Right", "Up", "Right", "m"});
     host.hears({"white soldier selected for capture.", "D5", "Black soldier", "E6", "F6",
                 "white captures soldier at E5 by moving D4 to F6", "soldier captured."});
     joiner.hears({"soldier captured.", "It is your turn."});
 
     // Black takes back from G7, landing on E5.
-    joiner.player.x().keys(
-        {"Up", "Up", "Right", "Right", "m", "Down", "Down", "Left", "Left", "m"});
+    joiner.presses({"Up", "Up", "Right", "Right", "m", "Down", "Down", "Left", "Left", "m"});
     joiner.hears({"E6", "Black soldier", "F7", "Black soldier",
                   "black soldier selected for capture.", "G6", "G5", "F5", "E5",
                   "black captures soldier at F6 by moving G7 to E5", "soldier captured."});

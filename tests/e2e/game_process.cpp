@@ -18,7 +18,7 @@ fixture::ChildProcess start_game(const std::filesystem::path& folder,
                                  const fixture::SpeechServer& speech, const GameOptions& game) {
     fixture::ChildOptions options;
     options.env = {"SDL_AUDIODRIVER=" + game.audio_driver, "SPEECHD_ADDRESS=" + speech.address(),
-                   std::string("SPEECHD_CMD=") + fixture::refusing_spawn_command};
+                   "SPEECHD_CMD=" + speech.spawn_command().string()};
     options.env.insert(options.env.end(), game.env.begin(), game.env.end());
     if (!game.display.empty()) options.env.push_back("DISPLAY=" + game.display);
     options.log = folder / "output.log";
@@ -32,7 +32,7 @@ std::filesystem::path built_pack() { return VORLAN_BUILT_PACK; }
 
 GameProcess::GameProcess(const GameOptions& options)
     : folder_("vorlan-e2e"),
-      speech_(),
+      speech_({.speech_time = options.speech_time, .capture_file = {}}),
       started_(std::chrono::steady_clock::now()),
       game_(start_game(prepare_folder(folder_, options), speech_, options)) {}
 

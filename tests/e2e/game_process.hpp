@@ -29,6 +29,8 @@ struct GameOptions {
     std::vector<std::string> env = {};
     // DISPLAY for the game; this test's display when empty.
     std::string display{};
+    // How long the speech server takes to say each text.
+    std::chrono::milliseconds speech_time{0};
 };
 
 // The asset pack that the build wrote beside the game.
@@ -49,7 +51,8 @@ class GameProcess {
     std::optional<TopWindow> wait_for_window(const std::string& title,
                                              std::chrono::milliseconds timeout = 10s) const;
 
-    // The private speech server the game speaks to, to be stopped and started again.
+    // The private speech server the game speaks to, to be stopped and started again; the
+    // game's speech library may start it again too.
     fixture::SpeechServer& speech_server() { return speech_; }
     // The texts spoken so far, oldest first.
     std::vector<std::string> spoken() const { return speech_.lines(); }

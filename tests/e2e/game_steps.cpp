@@ -51,9 +51,15 @@ void start_english_as_white(GameProcess& game) {
            "the start square is spoken, not: " + (spoken.size() > before ? spoken[before] : ""));
 }
 
+// A key cuts off what the game has yet to say, so each waits until the game has begun to
+// answer the one before, as a player who listens waits.
 Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t count) {
     const std::size_t before = game.spoken().size();
-    press_keys(keys);
+    for (const std::string& key : keys) {
+        const std::size_t said = game.spoken().size();
+        press_keys({key});
+        fixture::eventually([&] { return game.spoken().size() > said; });
+    }
     const std::vector<std::string> all = game.wait_for_spoken(before + count);
     return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
 }

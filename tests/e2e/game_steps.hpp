@@ -25,7 +25,8 @@ void notice_new_window();
 // once the start square has been spoken.
 void start_english_as_white(GameProcess& game);
 
-// Presses `keys` and returns what they made the game say, once `count` texts came.
+// Presses `keys`, each once the game has begun to say something for the one before, and
+// returns what they made the game say, once `count` texts came.
 Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t count);
 
 // Closes the main window with its close box and returns the game's exit status once it

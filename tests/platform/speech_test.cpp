@@ -9,6 +9,7 @@
 
 #include "tests/platform/test_sounds.hpp"
 #include "tests/support/common/temp_dir.hpp"
+#include "tests/support/speech/child_process.hpp"
 #include "tests/support/speech/disk_audio.hpp"
 #include "tests/support/speech/speech_server.hpp"
 #include "ui/platform/speech_and_sound.hpp"
@@ -141,6 +142,7 @@ TEST_F(SpeechOutputTest, SpeechResumesWhenTheServerIsBack) {
 
     server.stop();
     server.start();
+    std::this_thread::sleep_for(SpeechOutput::reconnect_interval);
     say("after a restart");  // the old connection fails; one reconnect
     ASSERT_TRUE(heard(2));
 
@@ -148,6 +150,7 @@ TEST_F(SpeechOutputTest, SpeechResumesWhenTheServerIsBack) {
     say("while it is gone");
     ASSERT_TRUE(speech.drain(patience));
     server.start();
+    std::this_thread::sleep_for(SpeechOutput::reconnect_interval);
     say("back");
     ASSERT_TRUE(heard(3));
     EXPECT_EQ(server.lines(), (Lines{"before", "after a restart", "back"}));
@@ -165,13 +168,131 @@ TEST_F(SpeechOutputTest, CallersNeverWaitForAHungServerAndNothingIsLostOnceItAns
     EXPECT_EQ(server.lines(), (Lines{"one", "two", "three", "four"}));
 }
 
-TEST(HungSpeechServerTest, ShuttingDownDoesNotWaitForIt) {
+TEST(HungSpeechServerTest, NeitherCancellingNorShuttingDownWaitsForIt) {
     fixture::SpeechServer server;
     server.pause();
     auto speech = std::make_unique<SpeechOutput>(options_for(server));
     speech->say("never heard", false);
-    speech->say("nor this", false);
-    EXPECT_TRUE(returns_while_hung(server, [&] { speech.reset(); }));
+    EXPECT_TRUE(returns_while_hung(server, [&] {
+        speech->cancel();
+        speech->say("nor this", false);
+        speech->cancel();
+        speech.reset();
+    }));
+}
+
+// A server that takes a while over each text, as a real one does.
+class SpeechCancelTest : public ::testing::Test {
+  protected:
+    fixture::SpeechServer server{{.speech_time = 1500ms, .capture_file = {}}};
+    SpeechOutput speech{options_for(server)};
+};
+
+TEST_F(SpeechCancelTest, CutsOffTheTextBeingSaidAndThoseWaitingButNotThoseAfter) {
+    for (const char* text : {"first", "second", "third"}) speech.say(text, false);
+    ASSERT_TRUE(server.wait_for_lines(1, patience));  // "first" is being said
+    speech.cancel();
+    speech.say("after", false);
+    ASSERT_TRUE(server.wait_for_whole_lines(1, patience));
+    EXPECT_EQ(server.whole_lines(), Lines{"after"});
+    EXPECT_EQ(server.lines(), (Lines{"first", "after"}));
+}
+
+// A cursor moved quickly: each square cuts off the one before.
+TEST_F(SpeechCancelTest, QuickCancelsLeaveTheLastTextHeardWhole) {
+    for (const char* square : {"A2", "A3", "A4", "A5", "A6"}) {
+        speech.cancel();
+        speech.say(square, false);
+    }
+    ASSERT_TRUE(server.wait_for_whole_lines(1, patience));
+    ASSERT_TRUE(speech.drain(patience));
+    EXPECT_EQ(server.whole_lines(), Lines{"A6"});
+    EXPECT_EQ(server.lines().back(), "A6");
+}
+
+// A key pressed just as the text of the one before has reached the server.
+TEST_F(SpeechCancelTest, CutsOffATextTheServerHasJustTaken) {
+    speech.say("connect", false);
+    ASSERT_TRUE(server.wait_for_lines(1, patience));
+    speech.cancel();
+    speech.say("stale", false);
+    ASSERT_TRUE(speech.drain(patience));
+    speech.cancel();
+    speech.say("latest", false);
+    ASSERT_TRUE(server.wait_for_whole_lines(1, patience));
+    ASSERT_TRUE(speech.drain(patience));
+    EXPECT_EQ(server.whole_lines(), Lines{"latest"});
+}
+
+// The other client is a program of its own, as the player's screen reader is.
+TEST_F(SpeechCancelTest, ReachesNoOtherClientOfTheServer) {
+    const auto other_client_says = [&](const std::string& text) {
+        fixture::ChildProcess say(
+            {"spd-say", "--priority", "message", text},
+            {.env = {"SPEECHD_ADDRESS=" + server.address()}, .log = {}, .own_group = true});
+        return say.wait() == 0;
+    };
+    speech.say("ours", false);
+    ASSERT_TRUE(server.wait_for_lines(1, patience));
+    // Both wait at the server behind "ours".
+    ASSERT_TRUE(other_client_says("theirs"));
+    ASSERT_TRUE(other_client_says("theirs too"));
+    speech.cancel();
+    ASSERT_TRUE(server.wait_for_whole_lines(2, patience));
+    EXPECT_EQ(server.whole_lines(), (Lines{"theirs", "theirs too"}));
+}
+
+// The server as the game finds it: at the address in the environment, with libspeechd
+// free to start it through the server's spawn command.
+class SpeechServerGoneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server.point_clients_here();
+        speech.emplace();
+        speech->say("before", false);
+        ASSERT_TRUE(server.wait_for_lines(1, patience));
+    }
+    // The spawn command's arguments when libspeechd asks for this server.
+    std::string spawn_request() const {
+        return "--spawn --communication-method unix_socket --socket-path " +
+               server.socket_path().string();
+    }
+
+    fixture::SpeechServer server;
+    std::optional<SpeechOutput> speech;
+};
+
+TEST_F(SpeechServerGoneTest, TheLibraryStartsItAgainAndTheNextTextsAreHeard) {
+    server.kill();
+    std::this_thread::sleep_for(SpeechOutput::reconnect_interval);
+    speech->say("after", false);
+    speech->say("and on", false);
+    ASSERT_TRUE(server.wait_for_lines(3, patience));
+    EXPECT_EQ(server.lines(), (Lines{"before", "after", "and on"}));
+    EXPECT_EQ(server.spawn_requests(), Lines{spawn_request()});
+}
+
+TEST_F(SpeechServerGoneTest, WhileItCannotBeStartedTextsAreDroppedAndItIsTriedOnceASecond) {
+    server.refuse_spawning(true);
+    server.kill();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 15; ++i) {
+        speech->say("unheard " + std::to_string(i), false);
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(speech->drain(patience));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const Lines requests = server.spawn_requests();
+    EXPECT_FALSE(requests.empty());
+    EXPECT_LE(requests.size(),
+              static_cast<std::size_t>(1 + elapsed / SpeechOutput::reconnect_interval));
+    for (const auto& request : requests) EXPECT_EQ(request, spawn_request());
+
+    server.refuse_spawning(false);
+    std::this_thread::sleep_for(SpeechOutput::reconnect_interval);
+    speech->say("back", false);
+    ASSERT_TRUE(server.wait_for_lines(2, patience));
+    EXPECT_EQ(server.lines(), (Lines{"before", "back"}));
 }
 
 }  // namespace

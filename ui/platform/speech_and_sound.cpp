@@ -15,6 +15,8 @@ void SpeechAndSound::speak(std::string_view text, bool interrupt, bool store) {
     lastsaid_ = std::move(remembered);
 }
 
+void SpeechAndSound::cut_off() { speech_.cancel(); }
+
 void SpeechAndSound::play(std::string_view sound) { sounds_.play(sound); }
 
 std::optional<std::string> SpeechAndSound::lastsaid() const {

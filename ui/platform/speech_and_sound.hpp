@@ -27,6 +27,8 @@ class SpeechAndSound final : public PlayerVoice {
     // SoundSlots::play.
     void play(std::string_view sound) override;
     std::optional<std::string> lastsaid() const override;
+    // SpeechOutput::cancel: the game's own speech only. The last-said text stays.
+    void cut_off() override;
 
     SpeechOutput& speech() { return speech_; }
 

@@ -67,12 +67,14 @@ SpeechConnection::SpeechConnection(SPDConnection* connection) : connection_(conn
 
 SpeechConnection::~SpeechConnection() { spd_close(connection_); }
 
-bool SpeechConnection::say(const std::string& text, bool interrupt) {
-    if (interrupt && spd_cancel(connection_) != 0) return false;
+bool SpeechConnection::say(const std::string& text) {
     // The server refuses an empty text and the connection falls out of step with it; there
     // is nothing to say anyway.
     if (text.empty()) return true;
     return spd_say(connection_, SPD_MESSAGE, text.c_str()) >= 0;
 }
+
+// spd_cancel reaches this connection's own messages only, never those of other clients.
+bool SpeechConnection::cancel() { return spd_cancel(connection_) == 0; }
 
 }  // namespace vorlan::platform

@@ -23,9 +23,11 @@ class SpeechConnection {
     SpeechConnection& operator=(const SpeechConnection&) = delete;
 
     // Queues `text` at message priority, which the server neither drops nor cuts off for
-    // later texts; `interrupt` first cancels what this connection is saying. False on any
-    // error, after which the connection is of no further use.
-    bool say(const std::string& text, bool interrupt);
+    // later texts. False on any error, after which the connection is of no further use.
+    bool say(const std::string& text);
+    // Cuts off what this connection's texts are saying and drops those the server holds;
+    // other clients of the server keep theirs. False as for say().
+    bool cancel();
 
   private:
     explicit SpeechConnection(SPDConnection* connection);

@@ -16,6 +16,13 @@ using namespace std::chrono_literals;
 // How long the destructor lets a silent server keep the thread before breaking it off.
 constexpr auto shutdown_grace = 500ms;
 
+// The server takes a moment to hand a text it has just queued to its output module. A
+// cancel within that moment misses the text, which is then spoken whole, and may stop the
+// next text instead: with speech-dispatcher 0.11.4 a cancel sent 0.2 ms after a text missed
+// it in 12 of 20 tries, one sent 3 ms or more after it in none. So a cancel waits until the
+// text sent before it has been taken up.
+constexpr auto handover_time = 20ms;
+
 // Sent to the speech thread to break a call blocked on a server that does not answer: the
 // handler does nothing, but the blocked read or write returns with EINTR and libspeechd
 // reports an error.
@@ -37,8 +44,7 @@ void prepare_signals() {
 
 }  // namespace
 
-SpeechOutput::SpeechOutput(SpeechOptions options)
-    : options_(std::move(options)), may_autospawn_(options_.autospawn) {
+SpeechOutput::SpeechOutput(SpeechOptions options) : options_(std::move(options)) {
     prepare_signals();
     thread_ = std::thread([this] { run(); });
 }
@@ -65,9 +71,25 @@ void SpeechOutput::break_off_delivery(std::unique_lock<std::mutex>& lock) {
 void SpeechOutput::say(std::string text, bool interrupt) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(Text{std::move(text), interrupt});
+        if (interrupt) queue_cancel();
+        queue_.push_back(Request{.text = std::move(text), .cancel = false});
     }
     wake_.notify_one();
+}
+
+void SpeechOutput::cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        queue_cancel();
+    }
+    wake_.notify_one();
+}
+
+// What waits here is dropped at once; the cancel that takes its place cuts off what the
+// server already has.
+void SpeechOutput::queue_cancel() {
+    queue_.clear();
+    queue_.push_back(Request{.text = {}, .cancel = true});
 }
 
 bool SpeechOutput::drain(std::chrono::milliseconds timeout) {
@@ -80,11 +102,11 @@ void SpeechOutput::run() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty() || abandon_.load()) break;
-        const Text text = std::move(queue_.front());
+        const Request request = std::move(queue_.front());
         queue_.pop_front();
         delivering_ = true;
         lock.unlock();
-        deliver(text);
+        deliver(request);
         lock.lock();
         delivering_ = false;
         idle_.notify_all();
@@ -97,16 +119,32 @@ void SpeechOutput::run() {
     idle_.notify_all();
 }
 
-void SpeechOutput::deliver(const Text& text) {
+void SpeechOutput::deliver(const Request& request) {
+    if (request.cancel) {
+        // Without a connection none of this output's texts is at a server.
+        if (!connection_) return;
+        std::this_thread::sleep_until(last_text_sent_ + handover_time);
+        if (!connection_->cancel()) connection_.reset();
+        return;
+    }
     for (int attempt = 0; attempt < 2 && !abandon_.load(); ++attempt) {
-        if (!connection_) {
-            connection_ = SpeechConnection::open(options_.socket_path, may_autospawn_);
-            may_autospawn_ = false;
+        if (!connection_ && !connect()) return;  // no server: nothing is spoken
+        if (connection_->say(request.text)) {
+            last_text_sent_ = Clock::now();
+            return;
         }
-        if (!connection_) return;  // no server: nothing is spoken
-        if (connection_->say(text.text, text.interrupt)) return;
         connection_.reset();
     }
+}
+
+// Every attempt connects as the first did, so libspeechd may start a server that has gone.
+// They are kept apart, as each may start a program.
+bool SpeechOutput::connect() {
+    const auto now = Clock::now();
+    if (now < next_attempt_) return false;
+    next_attempt_ = now + reconnect_interval;
+    connection_ = SpeechConnection::open(options_.socket_path, options_.autospawn);
+    return connection_ != nullptr;
 }
 
 }  // namespace vorlan::platform

@@ -21,14 +21,18 @@ struct SpeechOptions {
     // The server's unix socket. Empty: libspeechd's default, SPEECHD_ADDRESS when it is
     // set, else the user's own server.
     std::filesystem::path socket_path;
-    // Whether libspeechd may start the user's server when none runs as the first text is
-    // spoken (later texts only connect). It honours the user's DisableAutoSpawn setting, and
-    // SPEECHD_CMD names the program it starts.
+    // Whether libspeechd may start the server when none runs, each time a connection is
+    // made: the first, and every one after a connection was lost. It honours the user's
+    // DisableAutoSpawn setting, and SPEECHD_CMD names the program it starts.
     bool autospawn = true;
 };
 
 class SpeechOutput {
   public:
+    // The least time between two attempts to connect. A text that finds no connection
+    // sooner than this after the last attempt is dropped without one.
+    static constexpr std::chrono::seconds reconnect_interval{1};
+
     // Ignores SIGPIPE for the whole process: a write to a server that has gone must fail
     // with an error, not end the program. Also takes SIGRTMIN+3, with which the destructor
     // breaks off a call that the server never answers. Connects on the first text.
@@ -39,33 +43,44 @@ class SpeechOutput {
     SpeechOutput(const SpeechOutput&) = delete;
     SpeechOutput& operator=(const SpeechOutput&) = delete;
 
-    // Hands `text` over and returns; `interrupt` cancels speech in progress before it.
-    // With no server reachable the text is dropped silently. On an error the connection
-    // is made anew once and the text sent again.
+    // Hands `text` over and returns; `interrupt` cancels first. With no server reachable
+    // the text is dropped silently. When the connection fails it is made anew once and the
+    // text sent again; a lost connection is made anew by a later text.
     void say(std::string text, bool interrupt);
+
+    // Cuts off this output's text being spoken and drops those waiting, here and at the
+    // server, in order with the texts: what is handed over afterwards is spoken. Other
+    // clients of the server are not touched. Returns at once.
+    void cancel();
 
     // Waits until every text handed over has been delivered or dropped. False on timeout.
     bool drain(std::chrono::milliseconds timeout);
 
   private:
-    struct Text {
+    using Clock = std::chrono::steady_clock;
+
+    // A text to say, or a cancel.
+    struct Request {
         std::string text;
-        bool interrupt = false;
+        bool cancel = false;
     };
 
     void run();
-    void deliver(const Text& text);
+    void deliver(const Request& request);
+    bool connect();
+    void queue_cancel();
     void break_off_delivery(std::unique_lock<std::mutex>& lock);
 
     const SpeechOptions options_;
     // Used by the thread only.
     std::unique_ptr<SpeechConnection> connection_;
-    bool may_autospawn_;
+    Clock::time_point next_attempt_{};
+    Clock::time_point last_text_sent_{};
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<Text> queue_;
+    std::deque<Request> queue_;
     bool delivering_ = false;
     bool stopping_ = false;
     bool finished_ = false;

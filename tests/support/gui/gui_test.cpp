@@ -27,6 +27,11 @@ std::optional<std::string> RecordingVoice::lastsaid() const {
     return lastsaid_;
 }
 
+void RecordingVoice::cut_off() {
+    std::lock_guard lock(mutex_);
+    cuts_.push_back(heard_.size());
+}
+
 std::vector<std::string> RecordingVoice::heard() const {
     std::lock_guard lock(mutex_);
     return heard_;
@@ -43,9 +48,15 @@ std::vector<std::string> RecordingVoice::heard_since(std::size_t from) const {
     return {heard_.begin() + static_cast<std::ptrdiff_t>(from), heard_.end()};
 }
 
+std::vector<std::size_t> RecordingVoice::cuts() const {
+    std::lock_guard lock(mutex_);
+    return cuts_;
+}
+
 void RecordingVoice::clear() {
     std::lock_guard lock(mutex_);
     heard_.clear();
+    cuts_.clear();
 }
 
 void pump_for(std::chrono::milliseconds duration) {

@@ -28,17 +28,22 @@ public:
     void speak(std::string_view text, bool interrupt = false, bool store = true) override;
     void play(std::string_view sound) override;
     std::optional<std::string> lastsaid() const override;
+    void cut_off() override;
 
     // Texts and "play:" + sound, in order.
     std::vector<std::string> heard() const;
     std::size_t count() const;
     // What was heard after the first `from` items.
     std::vector<std::string> heard_since(std::size_t from) const;
+    // Where each cut came: the number of items heard before it.
+    std::vector<std::size_t> cuts() const;
+    // Forgets what was heard and cut.
     void clear();
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> heard_;
+    std::vector<std::size_t> cuts_;
     std::optional<std::string> lastsaid_;
 };
 

@@ -1,7 +1,7 @@
 // run-speechd [--capture FILE] [--speech-time MS] -- COMMAND [ARG...]
 //
 // Starts a private speech server, runs COMMAND with SPEECHD_ADDRESS pointing at it (and
-// autospawning disabled), stops the server when COMMAND ends and exits with its status.
+// SPEECHD_CMD starting it again), stops the server when COMMAND ends and exits with its status.
 // Every text the server is given is appended to FILE, one per line. SIGINT, SIGTERM and
 // SIGHUP are passed on to COMMAND.
 #include <chrono>

@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr auto start_timeout = 10s;
+constexpr auto stop_timeout = 2s;
 
 bool safe_in_shell_quotes(const std::string& path) {
     return path.find_first_not_of(
@@ -27,14 +28,23 @@ bool safe_in_shell_quotes(const std::string& path) {
                "0123456789._+,-/") == std::string::npos;
 }
 
-// The module runs the command for each text with the text put in place of $DATA, quoted for
+// Run by the module for each text: the text is written as it begins to be spoken and, to
+// the second file, once it has been spoken whole. The module kills it when the text is cut
+// off, so that one is not written there.
+std::string capture_script(const fs::path& begun, const fs::path& whole,
+                           std::chrono::milliseconds speech_time) {
+    std::string script = "printf '%s\\n' \"$1\" >> '" + begun.string() + "' || exit 1\n";
+    if (speech_time.count() > 0)
+        script += "sleep " + std::to_string(speech_time.count() / 1000.0) + "\n";
+    return script + "printf '%s\\n' \"$1\" >> '" + whole.string() + "'\n";
+}
+
+// The module runs the script for each text with the text put in place of $DATA, quoted for
 // the shell. No delimiter splits a text (0x1f never occurs in one), and texts stay UTF-8 for
 // clients that give no language ("en" by default) or take it from a C locale ("c").
-std::string module_config(const fs::path& capture, std::chrono::milliseconds speech_time) {
-    std::string command = R"(printf '%s\\n' '$DATA' >> ')" + capture.string() + "'";
-    if (speech_time.count() > 0)
-        command += " && sleep " + std::to_string(speech_time.count() / 1000.0);
-    return "GenericExecuteSynth \"" + command + "\"\n" + R"(GenericLanguage "en" "en" "utf-8"
+std::string module_config(const fs::path& script) {
+    return R"(GenericExecuteSynth "sh ')" + script.string() + R"(' '$DATA'"
+GenericLanguage "en" "en" "utf-8"
 GenericLanguage "c" "en" "utf-8"
 AddVoice "en" "MALE1" "capture"
 GenericMaxChunkLength 1000000
@@ -43,8 +53,10 @@ GenericDelimiters ")" +
 }
 
 // The generic module needs an audio output even though it plays nothing: ALSA's null device.
-std::string server_config(const fs::path& logs) {
-    return "LogDir \"" + logs.string() + "\"\n" + R"(LogLevel 3
+// A server started with --spawn serves only the socket that its configuration names.
+std::string server_config(const fs::path& logs, const fs::path& socket) {
+    return "LogDir \"" + logs.string() + "\"\n" + "CommunicationMethod \"unix_socket\"\n" +
+           "SocketPath \"" + socket.string() + "\"\n" + R"(LogLevel 3
 SymbolsPreproc "none"
 DefaultLanguage "en"
 AudioOutputMethod "alsa"
@@ -52,6 +64,38 @@ AudioALSADevice "null"
 AddModule "capture" "sd_generic" "capture.conf"
 DefaultModule "capture"
 )";
+}
+
+// `text` with every "{dir}" replaced by `dir`.
+std::string in_folder(std::string text, const fs::path& dir) {
+    const std::string mark = "{dir}";
+    for (auto at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + dir.string().size()))
+        text.replace(at, mark.size(), dir.string());
+    return text;
+}
+
+// libspeechd runs the spawn command with --spawn and the address it asks for; the server
+// then turns into a daemon once it accepts clients there.
+std::string spawn_script(const fs::path& dir) {
+    return in_folder(R"(#!/bin/sh
+printf '%s\n' "$*" >> '{dir}/log/spawns.txt'
+[ -e '{dir}/refuse-spawn' ] && exit 1
+export XDG_RUNTIME_DIR='{dir}' XDG_CACHE_HOME='{dir}/cache' XDG_CONFIG_HOME='{dir}/config'
+exec speech-dispatcher "$@" --timeout 10 --config-dir '{dir}/conf' \
+  --pid-file '{dir}/speechd.pid' --log-dir '{dir}/log'
+)",
+                     dir);
+}
+
+// The complete lines of a file that another process appends to.
+std::vector<std::string> complete_lines(const fs::path& path) {
+    std::istringstream text(read_file(path));
+    std::vector<std::string> result;
+    // A last line without its end is still being written.
+    for (std::string line; std::getline(text, line);)
+        if (!text.eof()) result.push_back(line);
+    return result;
 }
 
 bool accepts_connections(const fs::path& socket_path) {
@@ -71,16 +115,21 @@ SpeechServer::SpeechServer(SpeechServerOptions options)
     : dir_("vorlan-speechd"),
       socket_(dir_.path() / "speechd.sock"),
       capture_(options.capture_file.empty() ? dir_.path() / "spoken.txt"
-                                            : fs::absolute(options.capture_file)) {
+                                            : fs::absolute(options.capture_file)),
+      whole_(dir_.path() / "spoken-whole.txt"),
+      spawn_command_(dir_.path() / "spawn-speechd") {
     if (!safe_in_shell_quotes(capture_.string()) || !safe_in_shell_quotes(dir_.path().string()))
         throw std::invalid_argument("unsupported characters in path " + capture_.string());
     if (socket_.string().size() >= sizeof(sockaddr_un::sun_path))
         throw std::invalid_argument("socket path too long: " + socket_.string());
     fs::create_directories(dir_.path() / "conf" / "modules");
     fs::create_directories(dir_.path() / "log");
-    write_file(dir_.path() / "conf" / "speechd.conf", server_config(dir_.path() / "log"));
-    write_file(dir_.path() / "conf" / "modules" / "capture.conf",
-               module_config(capture_, options.speech_time));
+    const fs::path script = dir_.path() / "capture.sh";
+    write_file(script, capture_script(capture_, whole_, options.speech_time));
+    write_file(dir_.path() / "conf" / "speechd.conf", server_config(dir_.path() / "log", socket_));
+    write_file(dir_.path() / "conf" / "modules" / "capture.conf", module_config(script));
+    write_file(spawn_command_, spawn_script(dir_.path()));
+    fs::permissions(spawn_command_, fs::perms::owner_exec, fs::perm_options::add);
     start();
 }
 
@@ -121,39 +170,71 @@ void SpeechServer::wait_until_ready() {
     throw std::runtime_error("private speech-dispatcher did not start:\n" + log);
 }
 
-void SpeechServer::stop() { process_.reset(); }
+void SpeechServer::stop() {
+    process_.reset();
+    if (const auto pid = spawned_server()) {
+        ::kill(*pid, SIGTERM);
+        if (!eventually([this] { return !spawned_server(); }, stop_timeout)) ::kill(*pid, SIGKILL);
+    }
+}
 
 void SpeechServer::kill() {
-    if (process_) process_->signal(SIGKILL);
+    signal_server(SIGKILL);
     stop();
 }
 
-void SpeechServer::pause() {
-    if (process_) process_->signal(SIGSTOP);
+void SpeechServer::pause() { signal_server(SIGSTOP); }
+
+void SpeechServer::resume() { signal_server(SIGCONT); }
+
+void SpeechServer::signal_server(int signal) const {
+    if (process_) process_->signal(signal);
+    if (const auto pid = spawned_server()) ::kill(*pid, signal);
 }
 
-void SpeechServer::resume() {
-    if (process_) process_->signal(SIGCONT);
+// The pid file of a server that has ended may still be there, naming a process that has
+// gone or by now another program: only a spawned server of this folder counts.
+std::optional<pid_t> SpeechServer::spawned_server() const {
+    std::istringstream file(read_file(dir_.path() / "speechd.pid"));
+    pid_t pid = 0;
+    if (!(file >> pid) || pid <= 0) return std::nullopt;
+    const std::string command = read_file("/proc/" + std::to_string(pid) + "/cmdline");
+    if (command.find("--spawn") == std::string::npos ||
+        command.find((dir_.path() / "conf").string()) == std::string::npos)
+        return std::nullopt;
+    return pid;
 }
 
 std::string SpeechServer::address() const { return "unix_socket:" + socket_.string(); }
 
 void SpeechServer::point_clients_here() const {
     setenv("SPEECHD_ADDRESS", address().c_str(), 1);
-    setenv("SPEECHD_CMD", refusing_spawn_command, 1);
+    setenv("SPEECHD_CMD", spawn_command_.c_str(), 1);
 }
 
-std::vector<std::string> SpeechServer::lines() const {
-    std::istringstream text(read_file(capture_));
-    std::vector<std::string> result;
-    // A last line without its end is still being written.
-    for (std::string line; std::getline(text, line);)
-        if (!text.eof()) result.push_back(line);
-    return result;
+void SpeechServer::refuse_spawning(bool refused) {
+    const fs::path flag = dir_.path() / "refuse-spawn";
+    if (refused)
+        write_file(flag, "");
+    else
+        fs::remove(flag);
 }
+
+std::vector<std::string> SpeechServer::spawn_requests() const {
+    return complete_lines(dir_.path() / "log" / "spawns.txt");
+}
+
+std::vector<std::string> SpeechServer::lines() const { return complete_lines(capture_); }
+
+std::vector<std::string> SpeechServer::whole_lines() const { return complete_lines(whole_); }
 
 bool SpeechServer::wait_for_lines(std::size_t count, std::chrono::milliseconds timeout) const {
     return eventually([&] { return lines().size() >= count; }, timeout);
+}
+
+bool SpeechServer::wait_for_whole_lines(std::size_t count,
+                                        std::chrono::milliseconds timeout) const {
+    return eventually([&] { return whole_lines().size() >= count; }, timeout);
 }
 
 }  // namespace vorlan::fixture

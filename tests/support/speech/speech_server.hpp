@@ -3,12 +3,19 @@
 // one per line (a text holding a line break takes several), instead of speaking it. Nothing
 // of the system's own server is used. The server is killed when the thread that started it
 // ends, so a crashed test leaves none behind.
+//
+// Its clients' libspeechd can start it again as it starts a user's server: the spawn
+// command runs speech-dispatcher with this server's configuration, and the server it starts
+// is stopped with this object (and ends by itself a few seconds after its last client).
 #pragma once
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +44,7 @@ class SpeechServer {
 
     // Starts it again after stop(), on the same socket and capture file.
     void start();
-    // SIGTERM, then SIGKILL after a short wait.
+    // SIGTERM, then SIGKILL after a short wait; to the server a client started too.
     void stop();
     // SIGKILL at once, to the server and its modules: a server that crashes. Its socket
     // file stays behind, as a crashed server's does.
@@ -49,27 +56,41 @@ class SpeechServer {
     const std::filesystem::path& socket_path() const { return socket_; }
     // The value for SPEECHD_ADDRESS: "unix_socket:" + socket path.
     std::string address() const;
-    // Sets SPEECHD_ADDRESS to this server and SPEECHD_CMD to a program that refuses, so
-    // that libspeechd in this process, and in the programs it starts, never starts the
-    // system's own server. Call before any thread that reads the environment is running.
+    // The program for SPEECHD_CMD: libspeechd runs it to start a server when none answers
+    // at the address it was given, and it starts this one (never the system's own).
+    const std::filesystem::path& spawn_command() const { return spawn_command_; }
+    // Sets SPEECHD_ADDRESS to this server and SPEECHD_CMD to its spawn command, for
+    // libspeechd in this process and in the programs it starts. Call before any thread
+    // that reads the environment is running.
     void point_clients_here() const;
+    // While refused, the spawn command fails at once, as where the system does not let the
+    // server be started.
+    void refuse_spawning(bool refused);
+    // The arguments of each run of the spawn command, oldest first, refused ones included.
+    std::vector<std::string> spawn_requests() const;
 
-    // The texts written so far, oldest first.
+    // The texts that began to be spoken so far, oldest first.
     std::vector<std::string> lines() const;
+    // The texts spoken to their end, oldest first: not those cut off while the module was
+    // busy with them (see speech_time).
+    std::vector<std::string> whole_lines() const;
     // Waits until at least `count` texts were written. False on timeout.
     bool wait_for_lines(std::size_t count, std::chrono::milliseconds timeout) const;
+    bool wait_for_whole_lines(std::size_t count, std::chrono::milliseconds timeout) const;
     const std::filesystem::path& capture_file() const { return capture_; }
 
   private:
     void wait_until_ready();
+    // The server that the spawn command started, while it runs.
+    std::optional<pid_t> spawned_server() const;
+    void signal_server(int signal) const;
 
     TempDir dir_;
     std::filesystem::path socket_;
     std::filesystem::path capture_;
+    std::filesystem::path whole_;
+    std::filesystem::path spawn_command_;
     std::unique_ptr<ChildProcess> process_;
 };
-
-// The program that SPEECHD_CMD names so that autospawning fails at once.
-inline constexpr const char* refusing_spawn_command = "/bin/false";
 
 }  // namespace vorlan::fixture
