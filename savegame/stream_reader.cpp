@@ -85,10 +85,26 @@ class Machine {
     }
     std::uint64_t argument(std::size_t width) { return read_little_endian(take(width)); }
 
-    void push(Value value, int nesting = 0) {
-        stack_.push_back(Slot{false, std::move(value), nesting, nullptr});
+    // Counts what the stream makes the reader hold, before it is allocated.
+    void hold(std::uint64_t bytes) {
+        held_ += bytes;
+        if (held_ > max_held_bytes) fail("it asks for more memory than a saved game needs");
     }
-    void push_text(std::string text) {
+    void push_slot(Slot slot) {
+        if (stack_.size() == max_stack_slots) {
+            fail("more values and marks wait on the stack than a saved game needs");
+        }
+        stack_.push_back(std::move(slot));
+    }
+    void push(Value value, int nesting = 0) {
+        hold(sizeof(Value));
+        push_slot(Slot{false, std::move(value), nesting, nullptr});
+    }
+    void push_text(std::uint64_t length) {
+        // A text past the end is refused as such, and before any buffer is counted or made.
+        if (length > in_.remaining()) fail("an argument or a text runs past the end");
+        hold(length);
+        std::string text = take(length);
         if (!is_valid_utf8(text)) fail("a text is not valid UTF-8");
         push(std::move(text));
     }
@@ -114,7 +130,7 @@ class Machine {
     std::uint64_t opcode_offset_ = 0;
     std::vector<Slot> stack_;
     std::vector<std::shared_ptr<const std::string>> memo_;  // null where no text was stored
-    std::uint64_t referenced_bytes_ = 0;
+    std::uint64_t held_ = 0;
 };
 
 bool Machine::step(std::uint8_t opcode) {
@@ -123,7 +139,7 @@ bool Machine::step(std::uint8_t opcode) {
             if (argument(8) > in_.remaining()) fail("a frame is longer than the bytes left");
             break;
         case op::mark:
-            stack_.push_back(Slot{true, Value(), 0, nullptr});
+            push_slot(Slot{true, Value(), 0, nullptr});
             break;
         case op::empty_list:
             push(List{}, 1);
@@ -144,10 +160,10 @@ bool Machine::step(std::uint8_t opcode) {
             setitems();
             break;
         case op::short_binunicode:
-            push_text(take(argument(1)));
+            push_text(argument(1));
             break;
         case op::binunicode:
-            push_text(take(argument(4)));
+            push_text(argument(4));
             break;
         case op::binint1:
             push(static_cast<std::int64_t>(argument(1)));
@@ -185,7 +201,11 @@ void Machine::memoize() {
     if (stack_.empty() || stack_.back().is_mark) fail("MEMOIZE finds no value");
     Slot& top = stack_.back();
     const auto* text = top.value.get_if<std::string>();
-    if (text && !top.memo_text) top.memo_text = std::make_shared<const std::string>(*text);
+    hold(sizeof(memo_.front()));
+    if (text && !top.memo_text) {
+        hold(text->size());
+        top.memo_text = std::make_shared<const std::string>(*text);
+    }
     memo_.push_back(text ? top.memo_text : nullptr);
 }
 
@@ -194,9 +214,8 @@ void Machine::push_reference(std::uint64_t index) {
         fail("a memo reference names an index under which nothing is stored");
     const auto& text = memo_[index];
     if (!text) fail("a memo reference names no text");
-    referenced_bytes_ += text->size();
-    if (referenced_bytes_ > max_referenced_text_bytes) fail("references repeat too much text");
-    stack_.push_back(Slot{false, Value(*text), 0, text});
+    hold(sizeof(Value) + text->size());
+    push_slot(Slot{false, Value(*text), 0, text});
 }
 
 Slot Machine::pop_value(const char* opcode) {

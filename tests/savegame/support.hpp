@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "savegame/saved_game.hpp"
 #include "tests/support/common/temp_dir.hpp"
@@ -29,13 +30,24 @@ RulesRecord english_rules();
 // A new "english" game: player white, white to move, no moves.
 SavedGame new_english_game();
 
+// A stream of `size` bytes: the protocol header, `start`, then `unit` over and over.
+std::string flood(std::string_view start, std::string_view unit, std::size_t size);
+// A saved game on a board of one square whose move list is `moves`, the bytes of a list.
+// Memo indexes 0 to 6 are taken (5 is the text "."); `moves` takes them on from 7.
+std::string one_square_game(std::string_view moves);
+
 struct RunResult {
     int exit_code = -1;
     std::string out;
     std::string err;
+    // The program's own peak resident memory, in KiB; run_measured() alone takes it.
+    long peak_kib = 0;
 };
 // Runs `command` (already quoted for the shell) with `input` on its standard input.
 RunResult run(const std::string& command, std::string_view input, const fixture::TempDir& scratch);
+// Runs the program `argv` itself, standard input empty, and takes its peak resident memory
+// from the system's accounting of that process when it has ended.
+RunResult run_measured(const std::vector<std::string>& argv, const fixture::TempDir& scratch);
 std::string quoted(const std::filesystem::path& path);
 
 }  // namespace vorlan::savegame::test

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "savegame/value.hpp"
 
@@ -17,5 +18,8 @@ nlohmann::ordered_json to_json(const Value& value);
 // Throws JsonValueError for null, a number that is not a 64-bit integer, or arrays and
 // objects nested deeper than a stream may hold.
 Value value_from_json(const nlohmann::ordered_json& json);
+// The same from JSON text, whose nesting is bounded while it is parsed. Throws
+// JsonValueError, or nlohmann::ordered_json::exception for text that is not JSON.
+Value value_from_json_text(std::string_view text);
 
 }  // namespace vorlan::savegame
