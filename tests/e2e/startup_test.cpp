@@ -54,10 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RefusedStartOnPack, HeaderNestedTooDeep) {
     fixture::TempDir folder("vorlan-deep-header");
     pack::test::PackFile file = pack::test::PackFile::read(built_pack());
-    std::string deep;
-    for (int i = 0; i < 100'000; ++i) deep += "{\"a\":";
-    deep += "1" + std::string(100'000, '}');
-    file.header = "{\"x\":" + deep + "," + file.header.substr(1);
+    file.header = "{\"x\":" + std::string(100'000, '[') + std::string(100'000, ']') + "," +
+                  file.header.substr(1);
     file.write(folder / "deep.dat");
     const std::string says =
         "Cannot open the asset pack " + std::string(settings::pack_file) + ": Invalid header JSON.";

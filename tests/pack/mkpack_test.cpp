@@ -141,13 +141,13 @@ TEST_F(Mkpack, ErrorsPrintTheMessageAndExitWithOne) {
     EXPECT_FALSE(std::filesystem::exists(dir / "p.dat"));
 }
 
-// A header that nests 100,000 deep, before a member that makes the parsed object grow.
+// A header that nests 100,000 deep, before a member that makes the parsed object grow and
+// copy the deep one.
 TEST_F(Mkpack, UnpackRefusesADeeplyNestedHeaderInOneLine) {
     test::PackFile file;
     file.prefix_start = {'S', 'P', 'A', 'K', 1};
-    for (int i = 0; i < 100'000; ++i) file.header += "{\"a\":";
-    file.header += "1" + std::string(100'000, '}');
-    file.header = "{\"x\":" + file.header + ",\"entries\":{},\"version\":1}";
+    file.header = "{\"x\":" + std::string(100'000, '[') + std::string(100'000, ']') +
+                  ",\"entries\":{},\"version\":1}";
     file.write(path("deep.dat"));
     const ToolRun run = mkpack({"unpack", path("deep.dat"), path("out"), "a"}, password);
     EXPECT_EQ(run.exit_code, 1);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -86,6 +87,13 @@ SavedGame new_english_game() {
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
+std::string repeated(std::string_view text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 std::string flood(std::string_view start, std::string_view unit, std::size_t size) {
     std::string stream = from_hex("80 04");
     stream += start;
@@ -98,6 +106,50 @@ std::string one_square_game(std::string_view moves) {
     return from_hex("80 04 5D 94 28  7D 94 8C 04 \"size\" 94 4B 01 73"
                     "5D 94 5D 94 8C 01 \".\" 94 61 61  5D 94 28 4B 00 4B 00 65  88") +
            std::string(moves) + from_hex("88 65 2E");
+}
+
+std::vector<HostileFile> hostile_files() {
+    constexpr std::size_t ten_mb = 10'000'000;
+    const auto batches = [](std::string_view item, std::size_t count) {
+        return repeated(from_hex("28") + repeated(item, 1000) + from_hex("65"), count);
+    };
+    return {
+        {"EMPTY_LIST", [] { return flood("", from_hex("5D"), ten_mb); }, false},
+        {"MARK", [] { return flood("", from_hex("28"), ten_mb); }, false},
+        {"BINGET", [] { return flood(from_hex("8C 01 \"a\" 94"), from_hex("68 00"), ten_mb); },
+         false},
+        {"MEMOIZE", [] { return flood(from_hex("88"), from_hex("94"), ten_mb); }, false},
+        {"booleans in batches",
+         [=] { return flood(from_hex("5D 94"), batches(from_hex("88"), 1), ten_mb); }, false},
+        {"one text", [] { return flood(from_hex("58 00 00 98 00"), "a", ten_mb); }, false},
+        // A rules record of 150,000 entries in batches.
+        {"150,000 rules",
+         [] {
+             std::string batches;
+             for (int i = 0; i < 150'000; ++i) {
+                 const std::string key = std::to_string(1'000'000 + i);
+                 if (i % 1000 == 0) batches += from_hex("28");
+                 batches += from_hex("8C 07") + key + from_hex("94 4B 01");
+                 if (i % 1000 == 999) batches += from_hex("75");
+             }
+             std::string game = one_square_game(from_hex("5D 94"));
+             // In place of the rules {"size": 1}: the batches, then "size" by SETITEM.
+             return game.replace(game.find('\x7D') + 2, 0, batches);
+         },
+         true},
+        // Moves ".", each a reference to the board's text.
+        {"380,000 moves",
+         [=] { return one_square_game(from_hex("5D 94") + batches(from_hex("68 05"), 380)); },
+         true},
+        // A move of 1 MiB, each byte written as \u0001 in JSON, and 13 references to it.
+        {"14 moves of 1 MiB",
+         [] {
+             return one_square_game(from_hex("5D 94 28 58 00 00 10 00") +
+                                    std::string(1 << 20, '\x01') + from_hex("94") +
+                                    repeated(from_hex("68 08"), 13) + from_hex("65"));
+         },
+         true},
+    };
 }
 
 RunResult run(const std::string& command, std::string_view input, const fixture::TempDir& scratch) {
@@ -113,15 +165,18 @@ RunResult run(const std::string& command, std::string_view input, const fixture:
 }
 
 RunResult run_measured(const std::vector<std::string>& argv, const fixture::TempDir& scratch) {
-    const auto out = scratch / "run.out", err = scratch / "run.err";
+    const auto err = scratch / "run.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> pointers;
     for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
     pointers.push_back(nullptr);
+    // The program's peak counts that of this process when it starts (the memory it is
+    // started from): bring that down to what this process holds now.
+    std::ofstream("/proc/self/clear_refs") << "5";
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -134,7 +189,6 @@ RunResult run_measured(const std::vector<std::string>& argv, const fixture::Temp
     }
     RunResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = fixture::read_file(out);
     result.err = fixture::read_file(err);
     result.peak_kib = usage.ru_maxrss;
     return result;

@@ -112,12 +112,6 @@ TEST_F(SavegameTool, WritesTheRecordItWasGivenWhole) {
     EXPECT_EQ(tool("read " + quoted(file("game.vg"))).out, game + "\n");
 }
 
-std::string repeated(const std::string& text, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i) out += text;
-    return out;
-}
-
 std::string nested_arrays(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');
@@ -154,40 +148,15 @@ TEST_F(SavegameTool, ReadRefusesAFifoWithoutWaiting) {
     EXPECT_NE(read.err.find("is not a regular file"), std::string::npos) << read.err;
 }
 
-struct Hostile {
-    const char* what;
-    std::string stream;
-    int exit_code;
-};
-
 // Files of 10 MB that ask the reader for more than a saved game needs are refused, and
 // those that come as close to that as a saved game may are read: either way the tool's
 // peak memory, by the system's own accounting of its process, stays under 100 MB.
 TEST_F(SavegameTool, ReadsAnyFileOfTenMegabytesInUnderAHundred) {
-    constexpr std::size_t ten_mb = 10'000'000;
-    // 380,000 moves ".", each a reference to the board's text.
-    const std::string dots =
-        test::from_hex("5D 94") +
-        repeated(
-            test::from_hex("28") + repeated(test::from_hex("68 05"), 1000) + test::from_hex("65"),
-            380);
-    // One move of 1 MiB, each byte written \u0001 in the JSON, and 13 references to it.
-    const std::string long_moves = test::from_hex("5D 94 28 58 00 00 10 00") +
-                                   std::string(1 << 20, '\x01') + test::from_hex("94") +
-                                   repeated(test::from_hex("68 08"), 13) + test::from_hex("65");
-    const Hostile files[] = {
-        {"EMPTY_LIST", test::flood("", test::from_hex("5D"), ten_mb), 1},
-        {"MARK", test::flood("", test::from_hex("28"), ten_mb), 1},
-        {"BINGET", test::flood(test::from_hex("8C 01 \"a\" 94"), test::from_hex("68 00"), ten_mb),
-         1},
-        {"380,000 moves", test::one_square_game(dots), 0},
-        {"14 moves of 1 MiB", test::one_square_game(long_moves), 0},
-    };
-    for (const Hostile& hostile : files) {
-        fixture::write_file(file("hostile.vg"), hostile.stream);
+    for (const test::HostileFile& hostile : test::hostile_files()) {
+        fixture::write_file(file("hostile.vg"), hostile.stream());
         const auto read = test::run_measured({SAVEGAME_TOOL, "read", file("hostile.vg")}, dir_);
-        EXPECT_EQ(read.exit_code, hostile.exit_code) << hostile.what << ": " << read.err;
-        EXPECT_LT(read.peak_kib * 1024, 100'000'000) << hostile.what;
+        EXPECT_EQ(read.exit_code, hostile.readable ? 0 : 1) << hostile.name << ": " << read.err;
+        EXPECT_LT(read.peak_kib * 1024, 100'000'000) << hostile.name;
     }
 }
 

@@ -23,9 +23,13 @@ struct ToJson {
         for (const Value& item : list) array.push_back(to_json(item));
         return array;
     }
+    // Each member is appended: looking every key up first would take time that grows with
+    // the square of the entries.
     Json operator()(const Dict& dict) const {
         Json object = Json::object();
-        for (const DictEntry& entry : dict) object[entry.key] = to_json(entry.value);
+        auto& members = object.get_ref<Json::object_t&>();
+        members.reserve(dict.size());
+        for (const DictEntry& entry : dict) members.emplace_back(entry.key, to_json(entry.value));
         return object;
     }
 };

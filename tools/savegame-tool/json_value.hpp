@@ -13,6 +13,8 @@ struct JsonValueError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The keys of each dictionary must differ, as they do in a value that the stream reader
+// or value_from_json() made.
 nlohmann::ordered_json to_json(const Value& value);
 
 // Throws JsonValueError for null, a number that is not a 64-bit integer, or arrays and
