@@ -22,7 +22,19 @@ struct Slot {
     int nesting = 0;
     // The memo's copy of a text on the stack, made once however often it is memoized.
     std::shared_ptr<const std::string> memo_text;
+    // Whether one memo entry for the value is paid for already.
+    bool memo_paid = false;
 };
+
+using MemoEntry = std::shared_ptr<const std::string>;  // null where no text was stored
+
+// What the reader counts for a value is the same whichever form the stream gives it, and
+// it is what the writer's form of the value costs: one memo entry for a text, a list or a
+// dictionary, and the memo's copy of a text. So whatever is read can be written and read
+// again.
+constexpr std::uint64_t value_cost = sizeof(Value);
+constexpr std::uint64_t container_cost = value_cost + sizeof(MemoEntry);
+constexpr std::uint64_t text_cost(std::uint64_t size) { return container_cost + 2 * size; }
 
 // A key stored twice keeps its first place and its later value.
 void settle(Dict& dict) {
@@ -96,17 +108,21 @@ class Machine {
         }
         stack_.push_back(std::move(slot));
     }
-    void push(Value value, int nesting = 0) {
-        hold(sizeof(Value));
-        push_slot(Slot{false, std::move(value), nesting, nullptr});
+    void push(Value value) {
+        hold(value_cost);
+        push_slot(Slot{false, std::move(value), 0, nullptr, false});
+    }
+    void push_container(Value container) {
+        hold(container_cost);
+        push_slot(Slot{false, std::move(container), 1, nullptr, true});
     }
     void push_text(std::uint64_t length) {
         // A text past the end is refused as such, and before any buffer is counted or made.
         if (length > in_.remaining()) fail("an argument or a text runs past the end");
-        hold(length);
+        hold(text_cost(length));
         std::string text = take(length);
         if (!is_valid_utf8(text)) fail("a text is not valid UTF-8");
-        push(std::move(text));
+        push_slot(Slot{false, std::move(text), 0, nullptr, true});
     }
     void push_reference(std::uint64_t index);
     void memoize();
@@ -129,7 +145,7 @@ class Machine {
     const std::uint64_t size_;
     std::uint64_t opcode_offset_ = 0;
     std::vector<Slot> stack_;
-    std::vector<std::shared_ptr<const std::string>> memo_;  // null where no text was stored
+    std::vector<MemoEntry> memo_;
     std::uint64_t held_ = 0;
 };
 
@@ -139,13 +155,13 @@ bool Machine::step(std::uint8_t opcode) {
             if (argument(8) > in_.remaining()) fail("a frame is longer than the bytes left");
             break;
         case op::mark:
-            push_slot(Slot{true, Value(), 0, nullptr});
+            push_slot(Slot{true, Value(), 0, nullptr, false});
             break;
         case op::empty_list:
-            push(List{}, 1);
+            push_container(List{});
             break;
         case op::empty_dict:
-            push(Dict{}, 1);
+            push_container(Dict{});
             break;
         case op::append:
             append();
@@ -201,11 +217,12 @@ void Machine::memoize() {
     if (stack_.empty() || stack_.back().is_mark) fail("MEMOIZE finds no value");
     Slot& top = stack_.back();
     const auto* text = top.value.get_if<std::string>();
-    hold(sizeof(memo_.front()));
-    if (text && !top.memo_text) {
-        hold(text->size());
-        top.memo_text = std::make_shared<const std::string>(*text);
+    if (top.memo_paid) {
+        top.memo_paid = false;
+    } else {
+        hold(sizeof(MemoEntry));
     }
+    if (text && !top.memo_text) top.memo_text = std::make_shared<const std::string>(*text);
     memo_.push_back(text ? top.memo_text : nullptr);
 }
 
@@ -214,8 +231,8 @@ void Machine::push_reference(std::uint64_t index) {
         fail("a memo reference names an index under which nothing is stored");
     const auto& text = memo_[index];
     if (!text) fail("a memo reference names no text");
-    hold(sizeof(Value) + text->size());
-    push_slot(Slot{false, Value(*text), 0, text});
+    hold(text_cost(text->size()));
+    push_slot(Slot{false, Value(*text), 0, text, true});
 }
 
 Slot Machine::pop_value(const char* opcode) {

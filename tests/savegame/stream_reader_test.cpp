@@ -191,14 +191,18 @@ Dict full_batch(Value last) {
 
 // The most that a saved game can make the reader hold: three nested batches of 1,000 pairs
 // on the stack at once, and texts that references repeat to more than the file holds.
+// What is read, the writer writes in a form that reads again.
 TEST(StreamReader, ReadsWhatTheLimitsLeaveRoomFor) {
     const Value deepest = full_batch(full_batch(full_batch(0)));
     EXPECT_EQ(read_stream(write_stream(deepest)), deepest);
 
     const std::string text(1 << 20, 'x');
     std::string body = from_hex("5D 94 28 58 00 00 10 00") + text + from_hex("94");
-    for (int i = 0; i < 12; ++i) body += from_hex("68 01");
-    EXPECT_EQ(read_stream(framed(body + from_hex("65 2E"))), Value(List(13, Value(text))));
+    for (int i = 0; i < 6; ++i) body += from_hex("68 01");
+    const Value repeated = read_stream(framed(body + from_hex("65 2E")));
+    EXPECT_EQ(repeated, Value(List(7, Value(text))));
+    // Written out, each of the seven is a text of its own.
+    EXPECT_EQ(read_stream(write_stream(repeated)), repeated);
 }
 
 TEST(StreamReader, ReadsFilesAndRefusesMissingOnes) {

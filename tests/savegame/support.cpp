@@ -1,7 +1,7 @@
 #include "tests/savegame/support.hpp"
-#include "rules/variants.hpp"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "rules/variants.hpp"
 #include "tests/support/common/files.hpp"
 #include "tools/savegame-tool/json_value.hpp"
 
@@ -70,9 +71,7 @@ std::string framed(std::string_view body) {
     return out;
 }
 
-RulesRecord english_rules() {
-    return variant_record(0);
-}
+RulesRecord english_rules() { return variant_record(0); }
 
 SavedGame new_english_game() {
     SavedGame game;
@@ -103,8 +102,9 @@ std::string flood(std::string_view start, std::string_view unit, std::size_t siz
 
 std::string one_square_game(std::string_view moves) {
     // The record, MARK; the rules {"size": 1}; the board [["."]]; the scores; wantturn.
-    return from_hex("80 04 5D 94 28  7D 94 8C 04 \"size\" 94 4B 01 73"
-                    "5D 94 5D 94 8C 01 \".\" 94 61 61  5D 94 28 4B 00 4B 00 65  88") +
+    return from_hex(
+               "80 04 5D 94 28  7D 94 8C 04 \"size\" 94 4B 01 73"
+               "5D 94 5D 94 8C 01 \".\" 94 61 61  5D 94 28 4B 00 4B 00 65  88") +
            std::string(moves) + from_hex("88 65 2E");
 }
 
@@ -138,15 +138,15 @@ std::vector<HostileFile> hostile_files() {
          },
          true},
         // Moves ".", each a reference to the board's text.
-        {"380,000 moves",
-         [=] { return one_square_game(from_hex("5D 94") + batches(from_hex("68 05"), 380)); },
+        {"280,000 moves",
+         [=] { return one_square_game(from_hex("5D 94") + batches(from_hex("68 05"), 280)); },
          true},
-        // A move of 1 MiB, each byte written as \u0001 in JSON, and 13 references to it.
-        {"14 moves of 1 MiB",
+        // A move of 1 MiB, each byte written as \u0001 in JSON, and 6 references to it.
+        {"7 moves of 1 MiB",
          [] {
              return one_square_game(from_hex("5D 94 28 58 00 00 10 00") +
                                     std::string(1 << 20, '\x01') + from_hex("94") +
-                                    repeated(from_hex("68 08"), 13) + from_hex("65"));
+                                    repeated(from_hex("68 08"), 6) + from_hex("65"));
          },
          true},
     };
@@ -175,7 +175,9 @@ RunResult run_measured(const std::vector<std::string>& argv, const fixture::Temp
     for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
     pointers.push_back(nullptr);
     // The program's peak counts that of this process when it starts (the memory it is
-    // started from): bring that down to what this process holds now.
+    // started from): bring that down to what this process holds now, freed memory given
+    // back.
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
