@@ -148,6 +148,16 @@ TEST_F(SavegameTool, ReadRefusesAFifoWithoutWaiting) {
     EXPECT_NE(read.err.find("is not a regular file"), std::string::npos) << read.err;
 }
 
+// AddressSanitizer's allocator keeps freed memory and adds its own, in the tool and in
+// this process that it starts from, so there the peak says nothing of the reader.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 // Files of 10 MB that ask the reader for more than a saved game needs are refused, and
 // those that come as close to that as a saved game may are read: either way the tool's
 // peak memory, by the system's own accounting of its process, stays under 100 MB.
@@ -156,7 +166,9 @@ TEST_F(SavegameTool, ReadsAnyFileOfTenMegabytesInUnderAHundred) {
         fixture::write_file(file("hostile.vg"), hostile.stream());
         const auto read = test::run_measured({SAVEGAME_TOOL, "read", file("hostile.vg")}, dir_);
         EXPECT_EQ(read.exit_code, hostile.readable ? 0 : 1) << hostile.name << ": " << read.err;
-        EXPECT_LT(read.peak_kib * 1024, 100'000'000) << hostile.name;
+        if (!address_sanitizer) {
+            EXPECT_LT(read.peak_kib * 1024, 100'000'000) << hostile.name;
+        }
     }
 }
 
