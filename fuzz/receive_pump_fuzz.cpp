@@ -74,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome whole = pump_bytes(bytes, bytes.size() + 1);
     // A closed connection delivers nothing more, so only then may the cut matter.
     if (whole.closed) return 0;
-    // The cut follows the input's length, so from input to input it falls elsewhere in a line.
-    const Outcome pieces = pump_bytes(bytes, 1 + size % 61);
+    // The cut follows the input's length, so from input to input it falls elsewhere in a
+    // line. A long input is cut into no more than about 64 reads: each tick traces the whole
+    // partial line again, so more reads would make the run grow with the square of its length.
+    const Outcome pieces = pump_bytes(bytes, 1 + size % 61 + size / 64);
     if (pieces.log != whole.log || pieces.state != whole.state) std::abort();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <limits>
 #include <variant>
 
+#include "json_input/bounded_parse.hpp"
+
 namespace vorlan {
 
 namespace {
@@ -35,9 +37,13 @@ Json rules_json(const RulesRecord& record) {
 }
 
 Json parse_record_text(std::string_view text) {
-    Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) throw BadRecord("the record is not valid JSON");
-    return value;
+    try {
+        return json_input::parse(text, max_record_depth);
+    } catch (const Json::exception&) {
+        throw BadRecord("the record is not valid JSON");
+    } catch (const json_input::TooDeep&) {
+        throw BadRecord("the record nests deeper than a record does");
+    }
 }
 
 RulesRecord rules_from_json(const Json& value) {

@@ -27,7 +27,11 @@ std::optional<std::int64_t> json_int64(const Json& value);
 
 Json rules_json(const RulesRecord& record);
 
-// Parses `text` as JSON, throwing BadRecord when it is not.
+// The game-state record nests three deep: the record, the board, a row.
+inline constexpr int max_record_depth = 3;
+
+// Parses `text` as JSON, throwing BadRecord when it is not, or when it nests deeper than
+// max_record_depth.
 Json parse_record_text(std::string_view text);
 
 // An object of integer or boolean values whose "size" is an integer from 1 to 26, members

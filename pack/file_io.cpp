@@ -65,8 +65,10 @@ int Descriptor::release_and_close() {
     return ::close(fd);
 }
 
+// O_NONBLOCK: opening a FIFO does not wait for a writer; as anything but a regular file it
+// then reads as empty. Reading a regular file never waits, whatever the flag says.
 InputFile::InputFile(const std::filesystem::path& path)
-    : path_(path), fd_(open_or_fail(path, O_RDONLY, "cannot open")) {
+    : path_(path), fd_(open_or_fail(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, "cannot open")) {
     struct stat status {};
     if (::fstat(fd_.get(), &status) != 0) fail("cannot read", path);
     if (S_ISREG(status.st_mode)) size_ = static_cast<std::int64_t>(status.st_size);

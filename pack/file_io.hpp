@@ -25,6 +25,7 @@ class Descriptor {
 };
 
 // A file open for reading, its size taken at opening; no buffer exceeds what it holds.
+// Opening a FIFO does not wait for a writer.
 class InputFile {
   public:
     explicit InputFile(const std::filesystem::path& path);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "json_input/bounded_parse.hpp"
 #include "pack/errors.hpp"
 
 namespace vorlan::pack {
@@ -85,6 +86,89 @@ std::string printable_token(const std::string& token) {
     return quoted.substr(1, quoted.size() - 2);
 }
 
+// A header nests three deep; members that the reader ignores may nest a little deeper.
+constexpr int max_header_depth = 16;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `token` is one JSON number: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+bool is_json_number(std::string_view token) {
+    std::size_t i = 0;
+    const auto skip = [&](std::string_view chars) {
+        if (i < token.size() && chars.find(token[i]) != std::string_view::npos) ++i;
+    };
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < token.size() && is_digit(token[i])) ++i;
+        return i > start;
+    };
+    skip("-");
+    if (i < token.size() && token[i] == '0') {
+        ++i;
+    } else if (!digits()) {
+        return false;
+    }
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        skip("+-");
+        if (!digits()) return false;
+    }
+    return i == token.size();
+}
+
+enum class Number { fits, overflows, invalid };
+
+Number classify_number(std::string_view token) {
+    if (!is_json_number(token)) return Number::invalid;
+    // Without an exponent a number overflows a double only beyond 308 digits.
+    if (token.find_first_of("eE") == std::string_view::npos && token.size() <= 308) {
+        return Number::fits;
+    }
+    // The parser refuses one number alone only when it is out of range.
+    return ordered_json::parse(token, nullptr, false).is_discarded() ? Number::overflows
+                                                                     : Number::fits;
+}
+
+// JSON allows numbers that no double holds, such as 1e400, and the parser refuses them.
+// Each such number becomes null padded with blanks to its length: a value that does not
+// convert, in a text whose positions are unchanged. Outside strings, a number is the
+// longest run of the characters that numbers are written with; a run that is no number
+// makes the text invalid there, so the rest is left for the parser to refuse.
+std::string overflowing_numbers_as_null(std::string_view text) {
+    std::string out(text);
+    bool in_string = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '-' || is_digit(c)) {
+            const std::size_t end =
+                std::min(out.find_first_not_of("0123456789+-.eE", i), out.size());
+            switch (classify_number(std::string_view(out).substr(i, end - i))) {
+                case Number::fits:
+                    break;
+                case Number::overflows:
+                    out.replace(i, end - i, "null" + std::string(end - i - 4, ' '));
+                    break;
+                case Number::invalid:
+                    return out;
+            }
+            i = end - 1;
+        }
+    }
+    return out;
+}
+
 ordered_json parse_json(std::span<const std::uint8_t> header) {
     try {
         // Decoded, a byte order mark is U+FEFF, which JSON does not allow, though the parser
@@ -93,8 +177,15 @@ ordered_json parse_json(std::span<const std::uint8_t> header) {
         if (header.size() >= bom.size() && std::equal(bom.begin(), bom.end(), header.begin())) {
             throw std::invalid_argument("byte order mark before the JSON text");
         }
-        return ordered_json::parse(header.begin(), header.end());
+        const std::string_view text(reinterpret_cast<const char*>(header.data()), header.size());
+        try {
+            return json_input::parse(text, max_header_depth);
+        } catch (const ordered_json::out_of_range&) {
+            return json_input::parse(overflowing_numbers_as_null(text), max_header_depth);
+        }
     } catch (const ordered_json::exception&) {
+        std::throw_with_nested(InvalidPackError("Invalid header JSON."));
+    } catch (const json_input::TooDeep&) {
         std::throw_with_nested(InvalidPackError("Invalid header JSON."));
     } catch (const std::invalid_argument&) {
         std::throw_with_nested(InvalidPackError("Invalid header JSON."));

@@ -1,6 +1,12 @@
 #include "savegame/byte_source.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "savegame/errors.hpp"
 
@@ -12,21 +18,36 @@ std::string MemorySource::take(std::size_t count) {
     return out;
 }
 
-FileSource::FileSource(const std::filesystem::path& path)
-    : in_(path, std::ios::binary | std::ios::ate) {
-    if (!in_) throw FileError("cannot open " + path.string());
-    const auto end = in_.tellg();
-    in_.seekg(0);
-    if (end < 0 || !in_) throw FileError("cannot read " + path.string());
-    remaining_ = static_cast<std::uint64_t>(end);
+FileSource::FileSource(const std::filesystem::path& path) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer. The check is made on the
+    // file that was opened, so nothing can be put in its place in between.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw FileError("cannot open " + path.string() + ": " + std::strerror(errno));
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
+    if (!known || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw FileError(known ? path.string() + " is not a regular file"
+                              : "cannot read " + path.string());
+    }
+    // Reading a regular file never waits, whatever O_NONBLOCK says.
+    file_.reset(::fdopen(fd, "rb"));
+    if (!file_) {
+        ::close(fd);
+        throw FileError("cannot read " + path.string());
+    }
+    remaining_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 std::string FileSource::take(std::size_t count) {
     // Never more than the file holds, whatever `count` says.
-    std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(count, remaining_)), '\0');
-    in_.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<std::size_t>(in_.gcount()));
-    remaining_ = in_ ? remaining_ - out.size() : 0;
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, remaining_));
+    std::string out(wanted, '\0');
+    out.resize(std::fread(out.data(), 1, wanted, file_.get()));
+    remaining_ = out.size() == wanted ? remaining_ - wanted : 0;
     return out;
 }
 

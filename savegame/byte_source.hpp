@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,8 @@ class MemorySource : public ByteSource {
     std::string_view bytes_;
 };
 
-// Throws FileError when the file cannot be opened.
+// Throws FileError when the file cannot be opened or is not a regular file: a FIFO, a
+// device or a folder is refused before anything is read, without waiting for a writer.
 class FileSource : public ByteSource {
   public:
     explicit FileSource(const std::filesystem::path& path);
@@ -36,7 +38,7 @@ class FileSource : public ByteSource {
     std::string take(std::size_t count) override;
 
   private:
-    std::ifstream in_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
     std::uint64_t remaining_ = 0;
 };
 

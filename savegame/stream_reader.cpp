@@ -22,7 +22,19 @@ struct Slot {
     int nesting = 0;
     // The memo's copy of a text on the stack, made once however often it is memoized.
     std::shared_ptr<const std::string> memo_text;
+    // Whether one memo entry for the value is paid for already.
+    bool memo_paid = false;
 };
+
+using MemoEntry = std::shared_ptr<const std::string>;  // null where no text was stored
+
+// What the reader counts for a value is the same whichever form the stream gives it, and
+// it is what the writer's form of the value costs: one memo entry for a text, a list or a
+// dictionary, and the memo's copy of a text. So whatever is read can be written and read
+// again.
+constexpr std::uint64_t value_cost = sizeof(Value);
+constexpr std::uint64_t container_cost = value_cost + sizeof(MemoEntry);
+constexpr std::uint64_t text_cost(std::uint64_t size) { return container_cost + 2 * size; }
 
 // A key stored twice keeps its first place and its later value.
 void settle(Dict& dict) {
@@ -85,12 +97,32 @@ class Machine {
     }
     std::uint64_t argument(std::size_t width) { return read_little_endian(take(width)); }
 
-    void push(Value value, int nesting = 0) {
-        stack_.push_back(Slot{false, std::move(value), nesting, nullptr});
+    // Counts what the stream makes the reader hold, before it is allocated.
+    void hold(std::uint64_t bytes) {
+        held_ += bytes;
+        if (held_ > max_held_bytes) fail("it asks for more memory than a saved game needs");
     }
-    void push_text(std::string text) {
+    void push_slot(Slot slot) {
+        if (stack_.size() == max_stack_slots) {
+            fail("more values and marks wait on the stack than a saved game needs");
+        }
+        stack_.push_back(std::move(slot));
+    }
+    void push(Value value) {
+        hold(value_cost);
+        push_slot(Slot{false, std::move(value), 0, nullptr, false});
+    }
+    void push_container(Value container) {
+        hold(container_cost);
+        push_slot(Slot{false, std::move(container), 1, nullptr, true});
+    }
+    void push_text(std::uint64_t length) {
+        // A text past the end is refused as such, and before any buffer is counted or made.
+        if (length > in_.remaining()) fail("an argument or a text runs past the end");
+        hold(text_cost(length));
+        std::string text = take(length);
         if (!is_valid_utf8(text)) fail("a text is not valid UTF-8");
-        push(std::move(text));
+        push_slot(Slot{false, std::move(text), 0, nullptr, true});
     }
     void push_reference(std::uint64_t index);
     void memoize();
@@ -113,8 +145,8 @@ class Machine {
     const std::uint64_t size_;
     std::uint64_t opcode_offset_ = 0;
     std::vector<Slot> stack_;
-    std::vector<std::shared_ptr<const std::string>> memo_;  // null where no text was stored
-    std::uint64_t referenced_bytes_ = 0;
+    std::vector<MemoEntry> memo_;
+    std::uint64_t held_ = 0;
 };
 
 bool Machine::step(std::uint8_t opcode) {
@@ -123,13 +155,13 @@ bool Machine::step(std::uint8_t opcode) {
             if (argument(8) > in_.remaining()) fail("a frame is longer than the bytes left");
             break;
         case op::mark:
-            stack_.push_back(Slot{true, Value(), 0, nullptr});
+            push_slot(Slot{true, Value(), 0, nullptr, false});
             break;
         case op::empty_list:
-            push(List{}, 1);
+            push_container(List{});
             break;
         case op::empty_dict:
-            push(Dict{}, 1);
+            push_container(Dict{});
             break;
         case op::append:
             append();
@@ -144,10 +176,10 @@ bool Machine::step(std::uint8_t opcode) {
             setitems();
             break;
         case op::short_binunicode:
-            push_text(take(argument(1)));
+            push_text(argument(1));
             break;
         case op::binunicode:
-            push_text(take(argument(4)));
+            push_text(argument(4));
             break;
         case op::binint1:
             push(static_cast<std::int64_t>(argument(1)));
@@ -185,6 +217,11 @@ void Machine::memoize() {
     if (stack_.empty() || stack_.back().is_mark) fail("MEMOIZE finds no value");
     Slot& top = stack_.back();
     const auto* text = top.value.get_if<std::string>();
+    if (top.memo_paid) {
+        top.memo_paid = false;
+    } else {
+        hold(sizeof(MemoEntry));
+    }
     if (text && !top.memo_text) top.memo_text = std::make_shared<const std::string>(*text);
     memo_.push_back(text ? top.memo_text : nullptr);
 }
@@ -194,9 +231,8 @@ void Machine::push_reference(std::uint64_t index) {
         fail("a memo reference names an index under which nothing is stored");
     const auto& text = memo_[index];
     if (!text) fail("a memo reference names no text");
-    referenced_bytes_ += text->size();
-    if (referenced_bytes_ > max_referenced_text_bytes) fail("references repeat too much text");
-    stack_.push_back(Slot{false, Value(*text), 0, text});
+    hold(text_cost(text->size()));
+    push_slot(Slot{false, Value(*text), 0, text, true});
 }
 
 Slot Machine::pop_value(const char* opcode) {

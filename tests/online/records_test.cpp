@@ -171,6 +171,25 @@ TEST(RulesRecordRead, RefusesWhatIsNoRulesRecord) {
         EXPECT_THROW(read_rules_record(text), BadRecord) << text;
 }
 
+std::string nested_objects(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"a": )";
+    return text + "1" + std::string(static_cast<std::size_t>(depth), '}');
+}
+
+// Nesting is bounded while the text is parsed, so that a deep value followed by another
+// member is refused instead of overflowing the stack as it is copied or destroyed.
+TEST(RecordRead, RefusesNestingDeeperThanARecord) {
+    const std::string deep = nested_objects(100'000);
+    const std::string deep_arrays = std::string(100'000, '[') + std::string(100'000, ']');
+    for (const std::string& text : {R"({"size": 8, "x": )" + deep + R"(, "y": 1})", deep_arrays,
+                                    record_with(3, R"({"size": 2, "x": )" + deep + R"(, "y": 1})"),
+                                    record_with(5, deep_arrays), record_with(2, R"([[["a"]]])")}) {
+        EXPECT_THROW(read_game_state_record(text), BadRecord);
+        EXPECT_THROW(read_rules_record(text), BadRecord);
+    }
+}
+
 TEST(GameStateSnapshot, RefusesAStateWithoutAGame) {
     GameState state;
     EXPECT_THROW(snapshot(state), UnsetField);

@@ -6,6 +6,8 @@
 #include <exception>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "pack/errors.hpp"
 #include "tests/pack/pack_test_support.hpp"
@@ -60,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Values, HeaderIntegerRefused,
                          testing::Values("null", "{}", "[1]", "\"abc\"", "\"\"", "\"  \"",
                                          "\"1.5\"", "\"1_000\"", "\"+-1\"", "\"0x10\"",
                                          "\"\\u0661\"", "\"9223372036854775808\"",
-                                         "9223372036854775808", "1e19", "-1e300"));
+                                         "9223372036854775808", "1e19", "-1e300",
+                                         // JSON numbers that no double holds
+                                         "1e400", "-1E+400", "0.5e99999",
+                                         "1" + std::string(400, '0')));
 
 TEST(Header, FirstBadEntryInDocumentOrderIsReported) {
     const std::string header =
@@ -75,6 +80,73 @@ TEST(Header, FirstBadEntryInDocumentOrderIsReported) {
             }
         },
         InvalidPackError);
+}
+
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Objects `depth` deep around a number.
+std::string nested_objects(int depth) {
+    return repeated("{\"a\":", depth) + "1" + repeated("}", depth);
+}
+std::string nested_arrays(int depth) { return repeated("[", depth) + repeated("]", depth); }
+
+// Refused as text that is not JSON, however the nesting is laid out, without the stack
+// overflowing in the copies and destructors of the parsed value.
+TEST(Header, NestingBeyondTheBoundIsNotJson) {
+    const std::string refused[] = {
+        // Growing the outer object copies the deep member before it.
+        "{\"x\":" + nested_objects(100'000) + ",\"entries\":{},\"version\":1}",
+        "{\"entries\":{\"tok\":{\"offset\":1,\"size\":1,\"x\":" + nested_arrays(100'000) + "}}}",
+        nested_arrays(100'000),
+        // One level past the bound of sixteen.
+        "{\"entries\":{},\"x\":" + nested_arrays(16) + "}",
+    };
+    for (const std::string& header : refused) {
+        try {
+            parse(header);
+            ADD_FAILURE() << "parsed " << header.substr(0, 40);
+        } catch (const InvalidPackError& error) {
+            EXPECT_STREQ(error.what(), "Invalid header JSON.");
+            EXPECT_THROW(std::rethrow_if_nested(error), std::exception);
+        }
+    }
+    // Members that the reader ignores may nest within the bound.
+    EXPECT_EQ(
+        parse("{\"entries\":{\"tok\":{\"offset\":2,\"size\":3}},\"x\":" + nested_arrays(15) + "}"),
+        (EntryTable{{"tok", PackEntry{2, 3}}}));
+}
+
+// Numbers beyond a double are values like any other: they do not convert where an integer
+// is read, and are ignored where nothing is read. The text around them is read as it stands.
+TEST(Header, NumbersBeyondADoubleAreValues) {
+    EXPECT_EQ(parse("{\"entries\":{\"tok\":{\"offset\":1,\"size\":2,\"x\":[1e400,-1e400]}},"
+                    "\"version\":1e999}"),
+              (EntryTable{{"tok", PackEntry{1, 2}}}));
+    const std::pair<std::string, std::string> refused[] = {
+        // Inside strings nothing is taken for a number.
+        {"{\"entries\":{\"1e400\\\"1e400\":{\"offset\":1e400,\"size\":1}}}",
+         "Invalid entry for token '1e400\\\"1e400'"},
+        {"{\"entries\":1e400}", "Invalid pack entry table."},
+        {"1e400", "Invalid header JSON."},
+        // Still not JSON: what follows the number, or the number itself.
+        {"{\"entries\":{\"tok\":{\"offset\":1e400,\"size\":1}}", "Invalid header JSON."},
+        {"{\"entries\":{},\"x\":[1e400 2]}", "Invalid header JSON."},
+        {"{\"entries\":{},\"x\":01e400}", "Invalid header JSON."},
+        {"{\"entries\":{},\"x\":1e400.5}", "Invalid header JSON."},
+        {"{\"entries\":{},\"x\":+1e400}", "Invalid header JSON."},
+    };
+    for (const auto& [header, message] : refused) {
+        try {
+            parse(header);
+            ADD_FAILURE() << "parsed " << header;
+        } catch (const InvalidPackError& error) {
+            EXPECT_EQ(error.what(), message) << header;
+        }
+    }
 }
 
 TEST(Header, TokensInMessagesAreEscaped) {

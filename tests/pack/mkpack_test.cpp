@@ -141,6 +141,19 @@ TEST_F(Mkpack, ErrorsPrintTheMessageAndExitWithOne) {
     EXPECT_FALSE(std::filesystem::exists(dir / "p.dat"));
 }
 
+// A header that nests 100,000 deep, before a member that makes the parsed object grow and
+// copy the deep one.
+TEST_F(Mkpack, UnpackRefusesADeeplyNestedHeaderInOneLine) {
+    test::PackFile file;
+    file.prefix_start = {'S', 'P', 'A', 'K', 1};
+    file.header = "{\"x\":" + std::string(100'000, '[') + std::string(100'000, ']') +
+                  ",\"entries\":{},\"version\":1}";
+    file.write(path("deep.dat"));
+    const ToolRun run = mkpack({"unpack", path("deep.dat"), path("out"), "a"}, password);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.error_output, "Invalid header JSON.\n");
+}
+
 TEST_F(Mkpack, UnpackWithWrongPasswordFindsNothing) {
     ASSERT_EQ(mkpack({"create", path("p.dat"), "a=" + path("src/win.ogg")}, password).exit_code, 0);
     const ToolRun run = mkpack({"unpack", path("p.dat"), path("out"), "A"}, "other");

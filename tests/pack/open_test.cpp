@@ -1,7 +1,12 @@
 // Opening packs: every check of the prefix and header, in order, with its message.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -15,6 +20,7 @@ namespace vorlan::pack {
 namespace {
 
 using test::PASSWORD;
+using namespace std::chrono_literals;
 
 // Magic, version 1, a salt and the header with its length.
 Bytes pack_with_header(std::string_view header) {
@@ -115,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadHeader{"ByteOrderMark", "\xEF\xBB\xBF{}", "Invalid header JSON."},
                     BadHeader{"NullEntries", "{\"entries\":null}", "Invalid pack entry table."},
                     BadHeader{"ArrayEntries", "{\"entries\":[]}", "Invalid pack entry table."},
+                    BadHeader{"NestedTooDeep",
+                              "{\"x\":" + std::string(100'000, '[') + std::string(100'000, ']') +
+                                  ",\"entries\":{}}",
+                              "Invalid header JSON."},
+                    BadHeader{"OffsetBeyondADouble",
+                              "{\"entries\":{\"ab12\":{\"offset\":1e400,\"size\":1}}}",
+                              "Invalid entry for token 'ab12'"},
                     BadHeader{"TextSize",
                               "{\"entries\":{\"ab12\":{\"offset\":25,\"size\":\"abc\"}}}",
                               "Invalid entry for token 'ab12'"}),
@@ -151,6 +164,21 @@ TEST_F(Open, MissingFileGivesTheSystemsError) {
     } catch (const std::filesystem::filesystem_error& error) {
         EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
     }
+}
+
+// A FIFO does not hold up the opening: as anything but a regular file, it holds no pack.
+TEST_F(Open, FifoIsRefusedWithoutWaitingForAWriter) {
+    const auto fifo = dir / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async,
+                             [&] { return open_error<InvalidPackError>(fifo, PASSWORD); });
+    if (opened.wait_for(5s) == std::future_status::timeout) {
+        ADD_FAILURE() << "waits for a writer";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        opened.wait();
+        ::close(writer);
+    }
+    EXPECT_EQ(opened.get(), "Not a valid SecurePack file.");
 }
 
 TEST_F(Open, HeadersThatOpen) {

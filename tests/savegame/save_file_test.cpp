@@ -1,13 +1,18 @@
 #include "savegame/save_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <limits>
+#include <string>
 
 #include "savegame/errors.hpp"
 #include "savegame/state_transfer.hpp"
@@ -20,6 +25,7 @@ namespace vorlan::savegame {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using fixture::read_file;
 using fixture::TempDir;
 using fixture::write_file;
@@ -56,6 +62,32 @@ TEST(SaveFile, LoadFailuresSayWhy) {
     const std::string whole = write_stream(to_value(new_english_game()));
     write_file(dir / "cut.vg", whole.substr(0, whole.size() - 1));
     EXPECT_THROW(load_game(dir / "cut.vg"), StreamError);
+}
+
+// A FIFO, a device and a folder are refused before anything is read. Opening a FIFO that
+// has no writer must not wait for one: if it does, a writer is opened to end the wait.
+TEST(SaveFile, LoadRefusesWhatIsNotARegularFile) {
+    TempDir dir;
+    const fs::path fifo = dir / "fifo.vg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fifo, fs::path("/dev/zero"), dir.path()}) {
+        auto load = std::async(std::launch::async, [&] { return load_game(path); });
+        if (load.wait_for(5s) == std::future_status::timeout) {
+            ADD_FAILURE() << "waits at " << path;
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            load.wait();
+            ::close(writer);
+        }
+        try {
+            load.get();
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
+                << error.what();
+        } catch (const SavedGameError& error) {
+            ADD_FAILURE() << path << ": " << error.what();
+        }
+    }
 }
 
 // Saves `game` with files limited to 64 bytes, so that the write fails part-way; exits

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "savegame/errors.hpp"
+#include "savegame/opcodes.hpp"
 #include "savegame/stream_writer.hpp"
 #include "tests/savegame/support.hpp"
 #include "tests/support/common/files.hpp"
@@ -127,13 +129,80 @@ TEST(StreamReader, RefusesEverythingElse) {
     }
 }
 
-TEST(StreamReader, RefusesReferencesThatRepeatTooMuchText) {
+// The byte offset that a refusal names.
+std::uint64_t refused_at(const std::string& stream) {
+    try {
+        read_stream(stream);
+    } catch (const StreamError& error) {
+        const std::string message = error.what();
+        const auto at = message.rfind("(opcode at byte ");
+        if (at != std::string::npos) return std::stoull(message.substr(at + 16));
+        ADD_FAILURE() << "names no byte: " << message;
+        return 0;
+    }
+    ADD_FAILURE() << "read";
+    return 0;
+}
+
+struct Flood {
+    const char* what;
+    // The stream is test::flood(start, unit, 10 MB).
+    std::string start;
+    std::string unit;
+    // Where the refusal must come at the latest.
+    std::uint64_t within;
+};
+
+// Each of these streams of 10 MB asks for more than a saved game can need, and is refused
+// at the repeated opcode that asks, long before its end.
+TEST(StreamReader, RefusesFloodsWhereTheyAskForMore) {
+    const std::string long_text(1 << 20, 'x');
+    const Flood floods[] = {
+        {"EMPTY_LIST", "", from_hex("5D"), 1 << 14},
+        {"EMPTY_DICT", "", from_hex("7D"), 1 << 14},
+        {"MARK", "", from_hex("28"), 1 << 14},
+        {"BINGET", from_hex("8C 01 \"a\" 94"), from_hex("68 00"), 1 << 15},
+        {"texts", "", from_hex("8C 01 \"a\""), 1 << 15},
+        {"MARK and a list", "", from_hex("28 5D"), 1 << 15},
+        {"MEMOIZE", from_hex("88"), from_hex("94"), 2 << 20},
+        {"EMPTY_LIST MEMOIZE APPEND", from_hex("5D"), from_hex("5D 94 61"), 2 << 20},
+        {"batches of booleans", from_hex("5D 94"),
+         from_hex("28") + std::string(1000, '\x88') + from_hex("65"), 1 << 20},
+        {"references to a long text",
+         from_hex("5D 94 28 58 00 00 10 00") + long_text + from_hex("94"), from_hex("68 01"),
+         (1 << 20) + (1 << 10)},
+    };
+    for (const Flood& flood : floods) {
+        const std::uint64_t at = refused_at(test::flood(flood.start, flood.unit, 10 << 20));
+        EXPECT_LT(at, flood.within) << flood.what;
+        EXPECT_GE(at, 2 + flood.start.size()) << flood.what;
+    }
+}
+
+// A batch of 1,000 pairs whose last value is `last`.
+Dict full_batch(Value last) {
+    Dict dict;
+    for (int i = 1; i < static_cast<int>(batch_size); ++i) {
+        dict.push_back(DictEntry{std::to_string(i), i});
+    }
+    dict.push_back(DictEntry{"last", std::move(last)});
+    return dict;
+}
+
+// The most that a saved game can make the reader hold: three nested batches of 1,000 pairs
+// on the stack at once, and texts that references repeat to more than the file holds.
+// What is read, the writer writes in a form that reads again.
+TEST(StreamReader, ReadsWhatTheLimitsLeaveRoomFor) {
+    const Value deepest = full_batch(full_batch(full_batch(0)));
+    EXPECT_EQ(read_stream(write_stream(deepest)), deepest);
+
     const std::string text(1 << 20, 'x');
     std::string body = from_hex("5D 94 28 58 00 00 10 00") + text + from_hex("94");
-    for (int i = 0; i < 64; ++i) body += from_hex("68 01");
-    EXPECT_NO_THROW(read_stream(framed(body + from_hex("65 2E"))));
-    body += from_hex("68 01");
-    EXPECT_THROW(read_stream(framed(body + from_hex("65 2E"))), StreamError);
+    for (int i = 0; i < 6; ++i) body += from_hex("68 01");
+    const Value repeated = read_stream(framed(body + from_hex("65 2E")));
+    EXPECT_EQ(repeated, Value(List(7, Value(text))));
+    // Written out, each of the seven is a text of its own.
+    EXPECT_EQ(read_stream(write_stream(repeated)), repeated);
 }
 
 TEST(StreamReader, ReadsFilesAndRefusesMissingOnes) {
@@ -141,7 +210,7 @@ TEST(StreamReader, ReadsFilesAndRefusesMissingOnes) {
     fixture::write_file(dir / "game.vg", from_hex("80 04 88 2E 00"));
     EXPECT_EQ(read_stream_file(dir / "game.vg"), Value(true));
     EXPECT_THROW(read_stream_file(dir / "missing.vg"), FileError);
-    EXPECT_THROW(read_stream_file(dir.path()), StreamError);
+    EXPECT_THROW(read_stream_file(dir.path()), FileError);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The contract of tools/savegame-tool: read prints a saved game as one line of JSON, write
 // saves one from JSON; failures go to standard error with exit code 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "savegame/stream_reader.hpp"
 #include "savegame/stream_writer.hpp"
 #include "tests/savegame/games.hpp"
 #include "tests/savegame/support.hpp"
@@ -19,8 +22,9 @@ using test::quoted;
 
 class SavegameTool : public ::testing::Test {
   protected:
-    test::RunResult tool(const std::string& arguments, const std::string& input = "") {
-        return test::run(quoted(SAVEGAME_TOOL) + " " + arguments, input, dir_);
+    test::RunResult tool(const std::string& arguments, const std::string& input = "",
+                         const std::string& prefix = "") {
+        return test::run(prefix + quoted(SAVEGAME_TOOL) + " " + arguments, input, dir_);
     }
     std::filesystem::path file(const char* name) const { return dir_ / name; }
 
@@ -91,6 +95,80 @@ TEST_F(SavegameTool, WriteRefusesWhatIsNoSavedGame) {
         EXPECT_EQ(written.exit_code, 1) << json;
         EXPECT_NE(written.err.find("savegame-tool: "), std::string::npos) << json;
         EXPECT_FALSE(std::filesystem::exists(file("game.vg"))) << json;
+    }
+}
+
+// The record check passes a list of more than six values; the list is written whole.
+TEST_F(SavegameTool, WritesTheRecordItWasGivenWhole) {
+    const std::string game = new_english_game_json;
+    const std::string eight_values =
+        game.substr(0, game.size() - 1) + R"(,{"more":[1,"two"]},"and more"])";
+    const auto written = tool("write " + quoted(file("game.vg")), eight_values);
+    ASSERT_EQ(written.exit_code, 0) << written.err;
+    const Value stored = read_stream(fixture::read_file(file("game.vg")));
+    EXPECT_EQ(stored, value_from_json(nlohmann::ordered_json::parse(eight_values)));
+    EXPECT_EQ(stored.get_if<List>()->size(), 8u);
+    // Read prints the record, which is the first six values.
+    EXPECT_EQ(tool("read " + quoted(file("game.vg"))).out, game + "\n");
+}
+
+std::string nested_arrays(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+std::string nested_objects(int depth) {
+    std::string json;
+    for (int i = 0; i < depth; ++i) json += R"({"a":)";
+    return json + "1" + std::string(static_cast<std::size_t>(depth), '}');
+}
+
+// Nesting is bounded while the JSON is read: text nested 100,000 deep is refused in one
+// line, as is a fourth level, which no stream holds.
+TEST_F(SavegameTool, WriteRefusesDeepNesting) {
+    const std::string game = new_english_game_json;
+    const std::string refused[] = {
+        nested_arrays(100'000),
+        game.substr(0, game.size() - 1) + "," + nested_objects(100'000) + R"(,{"b":1}])",
+        game.substr(0, game.size() - 1) + "," + nested_arrays(3) + "]",
+    };
+    for (const std::string& json : refused) {
+        const auto written = tool("write " + quoted(file("game.vg")), json);
+        EXPECT_EQ(written.exit_code, 1) << json.substr(0, 40);
+        EXPECT_EQ(written.err, "savegame-tool: arrays and objects nest deeper than three\n");
+        EXPECT_FALSE(std::filesystem::exists(file("game.vg")));
+    }
+}
+
+TEST_F(SavegameTool, ReadRefusesAFifoWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(file("fifo.vg").c_str(), 0600), 0);
+    // timeout ends a wait for a writer, with its own exit code.
+    const auto read = tool("read " + quoted(file("fifo.vg")), "", "timeout 10 ");
+    EXPECT_EQ(read.exit_code, 1);
+    EXPECT_NE(read.err.find("is not a regular file"), std::string::npos) << read.err;
+}
+
+// AddressSanitizer's allocator keeps freed memory and adds its own, in the tool and in
+// this process that it starts from, so there the peak says nothing of the reader.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// Files of 10 MB that ask the reader for more than a saved game needs are refused, and
+// those that come as close to that as a saved game may are read: either way the tool's
+// peak memory, by the system's own accounting of its process, stays under 100 MB.
+TEST_F(SavegameTool, ReadsAnyFileOfTenMegabytesInUnderAHundred) {
+    for (const test::HostileFile& hostile : test::hostile_files()) {
+        fixture::write_file(file("hostile.vg"), hostile.stream());
+        const auto read = test::run_measured({SAVEGAME_TOOL, "read", file("hostile.vg")}, dir_);
+        EXPECT_EQ(read.exit_code, hostile.readable ? 0 : 1) << hostile.name << ": " << read.err;
+        if (!address_sanitizer) {
+            EXPECT_LT(read.peak_kib * 1024, 100'000'000) << hostile.name;
+        }
     }
 }
 

@@ -4,12 +4,15 @@
 #include <limits>
 #include <string>
 
+#include "json_input/bounded_parse.hpp"
 #include "savegame/opcodes.hpp"
 
 namespace vorlan::savegame {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr const char* too_deep = "arrays and objects nest deeper than three";
 
 struct ToJson {
     Json operator()(bool b) const { return b; }
@@ -20,9 +23,13 @@ struct ToJson {
         for (const Value& item : list) array.push_back(to_json(item));
         return array;
     }
+    // Each member is appended: looking every key up first would take time that grows with
+    // the square of the entries.
     Json operator()(const Dict& dict) const {
         Json object = Json::object();
-        for (const DictEntry& entry : dict) object[entry.key] = to_json(entry.value);
+        auto& members = object.get_ref<Json::object_t&>();
+        members.reserve(dict.size());
+        for (const DictEntry& entry : dict) members.emplace_back(entry.key, to_json(entry.value));
         return object;
     }
 };
@@ -38,7 +45,7 @@ Value integer_from(const Json& json) {
 Value from_json(const Json& json, int nesting) {
     if (json.is_array() || json.is_object()) {
         if (nesting == max_nesting) {
-            throw JsonValueError("arrays and objects nest deeper than three");
+            throw JsonValueError(too_deep);
         }
     }
     if (json.is_boolean()) return json.get<bool>();
@@ -67,5 +74,13 @@ Value from_json(const Json& json, int nesting) {
 Json to_json(const Value& value) { return std::visit(ToJson{}, value.data); }
 
 Value value_from_json(const Json& json) { return from_json(json, 0); }
+
+Value value_from_json_text(std::string_view text) {
+    try {
+        return value_from_json(json_input::parse(text, max_nesting));
+    } catch (const json_input::TooDeep&) {
+        throw JsonValueError(too_deep);
+    }
+}
 
 }  // namespace vorlan::savegame

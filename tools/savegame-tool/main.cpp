@@ -13,14 +13,25 @@ namespace {
 
 using namespace vorlan::savegame;
 
+// Each form of the game is let go once the next is made, and the JSON is written out as it
+// is formed, so that no more than two forms are held at once.
 int read_game(const char* path) {
-    std::cout << to_json(to_value(load_game(path))).dump() << '\n';
+    nlohmann::ordered_json json;
+    {
+        Value value;
+        {
+            const SavedGame game = load_game(path);
+            value = to_value(game);
+        }
+        json = to_json(value);
+    }
+    std::cout << json << '\n';
     return std::cout.flush() ? 0 : 1;
 }
 
 int write_game(const char* path) {
     const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
-    save_game(path, saved_game_from(value_from_json(nlohmann::ordered_json::parse(input))));
+    save_record(path, value_from_json_text(input));
     return 0;
 }
 
