@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "tests/support/common/boards.hpp"
@@ -81,6 +82,28 @@ TEST(AiProbe, CountsFromZeroUpAreTaken) {
         EXPECT_EQ(answer.contains("perft"), t.perft);
         EXPECT_EQ(answer.value("perft", std::uint64_t{0}), t.nodes);
     }
+}
+
+// Input is held no deeper and no longer than a position needs; the lines after a refused
+// one are answered as usual.
+TEST(AiProbe, DeepOrEndlessLinesAreRefused) {
+    const std::string position = line_with(R"("depth": 1)");
+    std::istringstream in(std::string(100'000, '[') + "\n" +                                  //
+                          R"({"board": [[["."]]], "color": "w"})" "\n" +                      //
+                          std::string(probe::max_line + 1, ' ') + "x\n" + position + "\n" +  //
+                          "\n" + position);
+    std::ostringstream out;
+    probe::run(in, out);
+
+    std::istringstream answers(out.str());
+    std::vector<ordered_json> read;
+    for (std::string line; std::getline(answers, line);) read.push_back(ordered_json::parse(line));
+    ASSERT_EQ(read.size(), 5u) << out.str();
+    for (int deep : {0, 1}) {
+        EXPECT_EQ(read[deep].value("error", ""), "arrays and objects nest deeper than 3");
+    }
+    EXPECT_EQ(read[2].value("error", ""), "the line is longer than 1048576 bytes");
+    for (int answered : {3, 4}) EXPECT_EQ(read[answered]["moves"].size(), 7u);
 }
 
 }  // namespace

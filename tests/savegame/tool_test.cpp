@@ -140,6 +140,15 @@ TEST_F(SavegameTool, WriteRefusesDeepNesting) {
     }
 }
 
+// Standard input is read no further than any saved game's JSON can reach.
+TEST_F(SavegameTool, WriteRefusesEndlessInput) {
+    const auto written = tool("write " + quoted(file("game.vg")), "", R"(sh -c 'yes | "$0" "$@"' )");
+    EXPECT_EQ(written.exit_code, 1);
+    EXPECT_EQ(written.err,
+              "savegame-tool: the input is longer than 128 MiB, more than any saved game\n");
+    EXPECT_FALSE(std::filesystem::exists(file("game.vg")));
+}
+
 TEST_F(SavegameTool, ReadRefusesAFifoWithoutWaiting) {
     ASSERT_EQ(::mkfifo(file("fifo.vg").c_str(), 0600), 0);
     // timeout ends a wait for a writer, with its own exit code.

@@ -7,16 +7,11 @@
 // Out: {"moves": [[[r, c], ...], ...], "eval": E, "best": [[r, c], ...] | null, "ms": T,
 //       "perft": P}, or {"error": "..."} for a line that cannot be read.
 #include <iostream>
-#include <string>
 
 #include "tools/ai-probe/probe.hpp"
 
 int main() {
     std::ios::sync_with_stdio(false);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << vorlan::probe::answer(line) << '\n' << std::flush;
-    }
+    vorlan::probe::run(std::cin, std::cout);
     return 0;
 }

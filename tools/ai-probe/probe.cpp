@@ -8,12 +8,16 @@
 #include <string>
 
 #include "ai/ai.hpp"
+#include "json_input/bounded_parse.hpp"
 
 namespace vorlan::probe {
 
 namespace {
 
 using nlohmann::ordered_json;
+
+// A line is an object holding the board's rows of cells.
+constexpr int max_depth = 3;
 
 constexpr const char* rule_keys[] = {"size",         "men_move_backward", "men_capture_backward",
                                      "flying_kings", "max_capture",       "promotion_ends"};
@@ -115,11 +119,38 @@ ordered_json probe(const ordered_json& input) {
 std::string answer(const std::string& line) {
     ordered_json out;
     try {
-        out = probe(ordered_json::parse(line));
+        out = probe(json_input::parse(line, max_depth));
     } catch (const std::exception& e) {
         out = {{"error", e.what()}};
     }
     return out.dump();
+}
+
+void run(std::istream& in, std::ostream& out) {
+    std::string line;
+    bool too_long = false;
+    const auto answer_line = [&] {
+        if (too_long)
+            out << ordered_json{{"error", "the line is longer than " + std::to_string(max_line) +
+                                              " bytes"}}.dump();
+        else if (line.find_first_not_of(" \t\r") == std::string::npos)
+            return;
+        else
+            out << answer(line);
+        out << '\n' << std::flush;
+    };
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') {
+            answer_line();
+            line.clear();
+            too_long = false;
+        } else if (line.size() < max_line) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            too_long = true;
+        }
+    }
+    answer_line();
 }
 
 }  // namespace vorlan::probe

@@ -2,11 +2,12 @@
 // savegame-tool write FILE  writes the JSON saved game on standard input to FILE
 #include <exception>
 #include <iostream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "savegame/save_file.hpp"
+#include "savegame/stream_reader.hpp"
 #include "tools/savegame-tool/json_value.hpp"
 
 namespace {
@@ -29,9 +30,25 @@ int read_game(const char* path) {
     return std::cout.flush() ? 0 : 1;
 }
 
+// A saved game that the reader takes holds at most max_held_bytes; its JSON text, each
+// character escaped at worst as six, stays well within eight times that.
+constexpr std::size_t max_input = 8 * max_held_bytes;
+
+// Standard input whole, or an error as soon as it is longer than any saved game.
+std::string read_input() {
+    std::string input;
+    char chunk[1 << 16];
+    while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+        input.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+        if (input.size() > max_input)
+            throw std::length_error("the input is longer than " + std::to_string(max_input >> 20) +
+                                    " MiB, more than any saved game");
+    }
+    return input;
+}
+
 int write_game(const char* path) {
-    const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
-    save_record(path, value_from_json_text(input));
+    save_record(path, value_from_json_text(read_input()));
     return 0;
 }
 
