@@ -14,15 +14,13 @@
 namespace vorlan {
 namespace {
 
-std::uint8_t colour_code(char color) { return color == 'w' ? engine::white : engine::black; }
-
 void next_move(benchmark::State& state, const testing::SearchPosition& p) {
     AI ai = testing::ai_for(p.variant);
     ai.board = p.board;
     const engine::Ruleset rules(ai.rules_values());
     engine::Search search(rules, p.board);
     engine::MoveList root;
-    search.best_move(colour_code(p.color), ai.depth, root);
+    search.best_move(colour_of_letter(p.color), ai.depth, root);
     for (auto _ : state) benchmark::DoNotOptimize(ai.next_move(p.color));
     state.counters["nodes"] = static_cast<double>(search.nodes());
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(search.nodes()),
@@ -60,7 +58,7 @@ void generate_moves(benchmark::State& state) {
     std::int64_t moves = 0;
     for (auto _ : state) {
         for (auto& search : searches)
-            for (std::uint8_t colour : {engine::white, engine::black}) {
+            for (Colour colour : {Colour::white, Colour::black}) {
                 search->generator().legal_moves(colour, list);
                 moves += static_cast<std::int64_t>(list.size());
             }

@@ -38,8 +38,6 @@ const std::map<std::string, std::uint64_t> nodes_of = {
 };
 constexpr std::uint64_t signature = 198973;
 
-std::uint8_t colour_code(char color) { return color == 'w' ? engine::white : engine::black; }
-
 TEST(NodeSignature, DepthFiveSearch) {
     std::uint64_t total = 0;
     for (const testing::SearchPosition& p : testing::search_positions()) {
@@ -48,7 +46,7 @@ TEST(NodeSignature, DepthFiveSearch) {
         const engine::Ruleset rules(ai.rules_values());
         engine::Search search(rules, p.board);
         engine::MoveList root;
-        const auto best = search.best_move(colour_code(p.color), depth, root);
+        const auto best = search.best_move(colour_of_letter(p.color), depth, root);
         ASSERT_TRUE(best) << p.name;
         ASSERT_EQ(nodes_of.count(p.name), 1u) << p.name;
         EXPECT_EQ(search.nodes(), nodes_of.at(p.name)) << p.name;
