@@ -10,22 +10,10 @@ namespace vorlan {
 
 namespace {
 
-// The "english" values; never changed, so one record serves every opponent.
+// The record of the fallback values; never changed, so one record serves every opponent.
 const RulesRecord& default_record() {
-    static const RulesRecord record({{"size", std::int64_t{8}},
-                                     {"men_move_backward", false},
-                                     {"men_capture_backward", false},
-                                     {"flying_kings", false},
-                                     {"max_capture", false},
-                                     {"promotion_ends", true}});
+    static const RulesRecord record = record_of(Rules{});
     return record;
-}
-
-// The engine's colour for a colour letter; any other letter is a colour without pieces.
-std::uint8_t colour_code(char color) {
-    if (color == 'b') return engine::black;
-    if (color == 'w') return engine::white;
-    return engine::empty;
 }
 
 MovePath to_path(const engine::Ruleset& rules, const engine::MoveList& list, std::size_t i) {
@@ -43,16 +31,6 @@ std::vector<MovePath> to_paths(const engine::Ruleset& rules, const engine::MoveL
 }
 
 int sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-// A man's forward steps, then its backward steps when `backward` holds.
-std::vector<AI::Step> man_steps(char piece, bool backward) {
-    std::vector<AI::Step> steps;
-    if (piece != 'b' && piece != 'w') return steps;
-    const int forward = piece == 'b' ? 1 : -1;
-    steps = {{forward, -1}, {forward, 1}};
-    if (backward) steps.insert(steps.end(), {{-forward, -1}, {-forward, 1}});
-    return steps;
-}
 
 // The moves of the one piece on (r, c), as `generate` lists them.
 template <class Generate>
@@ -73,14 +51,14 @@ AI::AI(int depth) : depth(depth), mode(default_record()) {}
 const RulesRecord& AI::rules() const { return mode ? *mode : default_record(); }
 
 int AI::size() const {
-    const std::int64_t n = rules().get_int("size", 8);
+    const std::int64_t n = rules().get_int("size", Rules{}.size);
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
         throw std::invalid_argument("board size out of range");
     return static_cast<int>(n);
 }
 
 Rules AI::rules_values() const {
-    Rules values = Rules::from(rules());
+    Rules values = rules_from(rules());
     values.size = size();
     return values;
 }
@@ -90,57 +68,57 @@ std::optional<MovePath> AI::next_move(char color) const {
     const engine::Ruleset rules(rules_values());
     engine::Search search(rules, *board);
     engine::MoveList root;
-    const auto best = search.best_move(colour_code(color), depth, root);
+    const auto best = search.best_move(colour_of_letter(color), depth, root);
     if (!best) return std::nullopt;
     return to_path(rules, root, *best);
 }
 
-char AI::opponent(char color) { return color == 'b' ? 'w' : 'b'; }
+char AI::opponent(char color) { return letter_of(vorlan::opponent(colour_of_letter(color))); }
 
 std::optional<char> AI::piece_color(char piece) {
-    if (piece == 'b' || piece == 'B') return 'b';
-    if (piece == 'w' || piece == 'W') return 'w';
-    return std::nullopt;
+    const Colour colour = colour_of(piece_of(piece));
+    if (colour == Colour::none) return std::nullopt;
+    return letter_of(colour);
 }
 
-bool AI::is_king(char piece) { return piece == 'B' || piece == 'W'; }
+bool AI::is_king(char piece) { return vorlan::is_king(piece_of(piece)); }
 
 bool AI::in_bounds(int r, int c) const {
     const int n = size();
     return 0 <= r && r < n && 0 <= c && c < n;
 }
 
-std::vector<AI::Step> AI::all_diagonals() { return {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}; }
+std::vector<Direction> AI::all_diagonals() { return {diagonals.begin(), diagonals.end()}; }
 
-std::vector<AI::Step> AI::man_move_directions(char piece) const {
-    return man_steps(piece, rules_values().men_move_backward);
+std::vector<Direction> AI::man_move_directions(char piece) const {
+    return man_directions(piece_of(piece), rules_values().men_move_backward);
 }
 
-std::vector<AI::Step> AI::man_capture_directions(char piece) const {
-    return man_steps(piece, rules_values().men_capture_backward);
+std::vector<Direction> AI::man_capture_directions(char piece) const {
+    return man_directions(piece_of(piece), rules_values().men_capture_backward);
 }
 
-std::vector<AI::Step> AI::directions_for_piece(char piece) const {
+std::vector<Direction> AI::directions_for_piece(char piece) const {
     if (is_king(piece)) return all_diagonals();
     return man_move_directions(piece);
 }
 
-std::vector<AI::Step> AI::capture_directions_for_piece(char piece) const {
+std::vector<Direction> AI::capture_directions_for_piece(char piece) const {
     if (is_king(piece)) return all_diagonals();
     return man_capture_directions(piece);
 }
 
 std::pair<char, bool> AI::promote_piece(char piece, int row) const {
-    if (piece == 'b' && row == size() - 1) return {'B', true};
-    if (piece == 'w' && row == 0) return {'W', true};
-    return {piece, false};
+    const Piece after = crowned(piece_of(piece), row, size());
+    if (after == piece_of(piece)) return {piece, false};
+    return {cell_of(after), true};
 }
 
 std::vector<MovePath> AI::get_legal_moves(const Board& board, char color) const {
     const engine::Ruleset rules(rules_values());
     engine::Search search(rules, board);
     engine::MoveList list;
-    search.generator().legal_moves(colour_code(color), list);
+    search.generator().legal_moves(colour_of_letter(color), list);
     return to_paths(rules, list);
 }
 
@@ -202,20 +180,20 @@ int AI::minimax(const Board& board, int depth, int alpha, int beta, bool maximiz
                 char root_color, char turn) const {
     const engine::Ruleset rules(rules_values());
     engine::Search search(rules, board);
-    return search.minimax(depth, alpha, beta, maximizing, colour_code(root_color),
-                          colour_code(turn));
+    return search.minimax(depth, alpha, beta, maximizing, colour_of_letter(root_color),
+                          colour_of_letter(turn));
 }
 
 int AI::evaluate(const Board& board, char color) const {
     const engine::Ruleset rules(rules_values());
     engine::Search search(rules, board);
-    return search.evaluate(colour_code(color));
+    return search.evaluate(colour_of_letter(color));
 }
 
 std::uint64_t perft(const AI& ai, const Board& board, char color, int depth) {
     const engine::Ruleset rules(ai.rules_values());
     engine::Search search(rules, board);
-    return search.perft(colour_code(color), depth);
+    return search.perft(colour_of_letter(color), depth);
 }
 
 }  // namespace vorlan

@@ -14,16 +14,10 @@ namespace vorlan {
 // The squares a moving piece occupies: its start square, then each landing square.
 using MovePath = std::vector<Square>;
 
-// Colours and pieces are the board's one-character cells: 'w'/'b' for colours.
+// Colours and pieces are the board's one-character cells, 'w'/'b' for colours: each
+// operation reads them into the ground floor's types and answers in letters again.
 class AI {
   public:
-    // A direction step: row step, column step, each +1 or -1.
-    struct Step {
-        int dr = 0;
-        int dc = 0;
-        bool operator==(const Step&) const = default;
-    };
-
     // The position the search starts from; next_move refuses to run without it.
     std::optional<Board> board;
     // Search depth in plies, the root move included.
@@ -48,11 +42,11 @@ class AI {
     static std::optional<char> piece_color(char piece);
     static bool is_king(char piece);
     bool in_bounds(int r, int c) const;
-    static std::vector<Step> all_diagonals();
-    std::vector<Step> man_move_directions(char piece) const;
-    std::vector<Step> man_capture_directions(char piece) const;
-    std::vector<Step> directions_for_piece(char piece) const;
-    std::vector<Step> capture_directions_for_piece(char piece) const;
+    static std::vector<Direction> all_diagonals();
+    std::vector<Direction> man_move_directions(char piece) const;
+    std::vector<Direction> man_capture_directions(char piece) const;
+    std::vector<Direction> directions_for_piece(char piece) const;
+    std::vector<Direction> capture_directions_for_piece(char piece) const;
     // The piece after landing on `row`, and whether it was crowned.
     std::pair<char, bool> promote_piece(char piece, int row) const;
 

@@ -1,6 +1,5 @@
 #include "ai/leg.hpp"
 
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -14,8 +13,6 @@ bool on_board(const Board& board, int row, int col) {
     return row >= 0 && row < static_cast<int>(board.size()) && col >= 0 &&
            col < static_cast<int>(board[row].size());
 }
-
-bool is_king_piece(char piece) { return piece == 'B' || piece == 'W'; }
 
 }  // namespace
 
@@ -43,17 +40,15 @@ Leg analyze_leg(const Board& board, int from_row, int from_col, int to_row, int 
     if (passed.empty()) return {LegKind::move};
     if (passed.size() > 1) return {};
     const Passed& over = passed.front();
-    if (std::tolower(static_cast<unsigned char>(over.cell)) ==
-        std::tolower(static_cast<unsigned char>(piece)))
-        return {};
-    if (std::abs(dr) == 2 || (is_king_piece(piece) && flying_kings))
+    if (colour_of(piece_of(over.cell)) == colour_of(piece_of(piece))) return {};
+    if (std::abs(dr) == 2 || (is_king(piece_of(piece)) && flying_kings))
         return {LegKind::capture, over.row, over.col, over.cell};
     return {};
 }
 
 std::string piece_name(char piece) {
-    if (piece == 'b' || piece == 'w') return "soldier";
-    if (is_king_piece(piece)) return "king";
+    if (is_man(piece_of(piece))) return "soldier";
+    if (is_king(piece_of(piece))) return "king";
     return "piece";
 }
 

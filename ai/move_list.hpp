@@ -11,14 +11,14 @@ namespace vorlan::engine {
 
 struct Taken {
     Sq sq;
-    std::uint8_t cell;  // what stood there, to put back
+    Piece cell;  // what stood there, to put back
 };
 
 struct MoveEntry {
     std::uint32_t path;    // first square in MoveList::squares
     std::uint32_t taken;   // first piece in MoveList::taken
     std::uint16_t length;  // squares of the path; a capture takes length - 1 pieces
-    std::uint8_t piece_after;
+    Piece piece_after;
     bool capture;
 };
 
@@ -35,14 +35,14 @@ class MoveList {
     const Sq* path(const MoveEntry& m) const { return squares_.data() + m.path; }
     const Taken* taken(const MoveEntry& m) const { return taken_.data() + m.taken; }
 
-    void add_simple(Sq from, Sq to, std::uint8_t piece_after) {
+    void add_simple(Sq from, Sq to, Piece piece_after) {
         entries_.push_back({static_cast<std::uint32_t>(squares_.size()),
                             static_cast<std::uint32_t>(taken_.size()), 2, piece_after, false});
         squares_.push_back(from);
         squares_.push_back(to);
     }
     // `path` holds legs + 1 squares, `taken` the legs' captured pieces.
-    void add_capture(const Sq* path, const Taken* taken, int legs, std::uint8_t piece_after) {
+    void add_capture(const Sq* path, const Taken* taken, int legs, Piece piece_after) {
         entries_.push_back({static_cast<std::uint32_t>(squares_.size()),
                             static_cast<std::uint32_t>(taken_.size()),
                             static_cast<std::uint16_t>(legs + 1), piece_after, true});

@@ -2,12 +2,6 @@
 
 namespace vorlan::engine {
 
-namespace {
-
-constexpr std::uint8_t any_colour = black | white;
-
-}  // namespace
-
 Generator::Generator(const Ruleset& rules, Position& position) : rules_(rules), pos_(position) {
     if (uses_bits()) init_bits();
 }
@@ -20,7 +14,7 @@ struct Generator::Collect {
     bool longest_only;
     int best = 0;
 
-    void complete(const Sq* path, const Taken* taken, int legs, std::uint8_t piece) {
+    void complete(const Sq* path, const Taken* taken, int legs, Piece piece) {
         if (longest_only) {
             if (legs < best) return;
             if (legs > best) {
@@ -37,43 +31,43 @@ struct Generator::Collect {
 // is free for the rest of the sequence.
 template <class Sink>
 void Generator::captures_from(Sq from, Sink& sink) {
-    const std::uint8_t piece = pos_.cells[from];
-    if (!(piece & any_colour)) return;
-    mover_ = piece & any_colour;
-    pos_.cells[from] = empty;
+    const Piece piece = pos_.cells[from];
+    mover_ = colour_of(piece);
+    if (mover_ == Colour::none) return;
+    pos_.cells[from] = Piece::empty;
     path_[0] = from;
     dfs(from, piece, 0, sink);
     pos_.cells[from] = piece;
 }
 
 template <class Sink>
-void Generator::dfs(Sq at, std::uint8_t piece, int legs, Sink& sink) {
+void Generator::dfs(Sq at, Piece piece, int legs, Sink& sink) {
     const auto& cells = pos_.cells;
     bool found = false;
-    if (is_king_cell(piece) && rules_.flying_kings) {
+    if (is_king(piece) && rules_.flying_kings) {
         for (int d : rules_.diagonal) {
             int enemy = -1;
             for (int s = at + d; cells[s] != border; s += d) {
-                const std::uint8_t c = cells[s];
-                if (c == empty) {
+                const Piece c = cells[s];
+                if (c == Piece::empty) {
                     if (enemy >= 0) {
                         found = true;
                         take(static_cast<Sq>(enemy), static_cast<Sq>(s), piece, legs, sink);
                     }
                     continue;
                 }
-                if ((c & mover_) || enemy >= 0) break;
+                if (colour_of(c) == mover_ || enemy >= 0) break;
                 enemy = s;
             }
         }
     } else {
-        const Ruleset::Steps& steps = rules_.capture_steps[piece];
-        const std::uint8_t opponent = other_colour(mover_);
+        const Ruleset::Steps& steps = rules_.capture_steps_of(piece);
+        const Colour enemy = opponent(mover_);
         for (int i = 0; i < steps.count; ++i) {
             const int middle = at + steps.offset[i];
-            if (!(cells[middle] & opponent)) continue;  // the border has no colour
+            if (colour_of(cells[middle]) != enemy) continue;  // the border has no colour
             const int landing = middle + steps.offset[i];
-            if (cells[landing] != empty) continue;
+            if (cells[landing] != Piece::empty) continue;
             found = true;
             take(static_cast<Sq>(middle), static_cast<Sq>(landing), piece, legs, sink);
         }
@@ -82,12 +76,12 @@ void Generator::dfs(Sq at, std::uint8_t piece, int legs, Sink& sink) {
 }
 
 template <class Sink>
-void Generator::take(Sq enemy, Sq landing, std::uint8_t piece, int legs, Sink& sink) {
-    const std::uint8_t captured = pos_.cells[enemy];
-    pos_.cells[enemy] = empty;
+void Generator::take(Sq enemy, Sq landing, Piece piece, int legs, Sink& sink) {
+    const Piece captured = pos_.cells[enemy];
+    pos_.cells[enemy] = Piece::empty;
     path_[legs + 1] = landing;
     taken_[legs] = {enemy, captured};
-    const std::uint8_t next = rules_.promoted(piece, landing);
+    const Piece next = rules_.promoted(piece, landing);
     if (next != piece && rules_.promotion_ends)
         sink.complete(path_.data(), taken_.data(), legs + 1, next);
     else
@@ -95,11 +89,11 @@ void Generator::take(Sq enemy, Sq landing, std::uint8_t piece, int legs, Sink& s
     pos_.cells[enemy] = captured;
 }
 
-void Generator::legal_moves(std::uint8_t colour, MoveList& out) {
+void Generator::legal_moves(Colour colour, MoveList& out) {
     out.clear();
     Collect sink{out, rules_.max_capture};
-    if (!(colour & any_colour)) return;
-    const int side = Position::side_of(colour);
+    if (colour == Colour::none) return;
+    const int side = index_of(colour);
     if (uses_bits()) {
         for_each_bit(capturing_pieces(side),
                      [&](int bit) { captures_from(rules_.square(bit), sink); });
@@ -120,18 +114,18 @@ void Generator::captures_for_piece(Sq from, MoveList& out) {
 
 void Generator::simple_moves_for_piece(Sq from, MoveList& out) {
     const auto& cells = pos_.cells;
-    const std::uint8_t piece = cells[from];
-    if (!(piece & any_colour)) return;
-    if (is_king_cell(piece) && rules_.flying_kings) {
+    const Piece piece = cells[from];
+    if (colour_of(piece) == Colour::none) return;
+    if (is_king(piece) && rules_.flying_kings) {
         for (int d : rules_.diagonal)
-            for (int s = from + d; cells[s] == empty; s += d)
+            for (int s = from + d; cells[s] == Piece::empty; s += d)
                 out.add_simple(from, static_cast<Sq>(s), piece);
         return;
     }
-    const Ruleset::Steps& steps = rules_.move_steps[piece];
+    const Ruleset::Steps& steps = rules_.move_steps_of(piece);
     for (int i = 0; i < steps.count; ++i) {
         const Sq to = static_cast<Sq>(from + steps.offset[i]);
-        if (cells[to] == empty) out.add_simple(from, to, rules_.promoted(piece, to));
+        if (cells[to] == Piece::empty) out.add_simple(from, to, rules_.promoted(piece, to));
     }
 }
 
@@ -139,29 +133,30 @@ void Generator::simple_moves_for_piece(Sq from, MoveList& out) {
 // before a sequence search) and, when it has not, how many simple moves it has.
 Generator::PieceScan Generator::scan_piece(Sq from) const {
     const auto& cells = pos_.cells;
-    const std::uint8_t piece = cells[from];
-    const std::uint8_t opponent = other_colour(piece & any_colour);
+    const Piece piece = cells[from];
+    const Colour enemy = opponent(colour_of(piece));
     PieceScan scan;
-    if (is_king_cell(piece) && rules_.flying_kings) {
+    if (is_king(piece) && rules_.flying_kings) {
         for (int d : rules_.diagonal) {
             int s = from + d;
-            for (; cells[s] == empty; s += d) ++scan.simple_moves;
+            for (; cells[s] == Piece::empty; s += d) ++scan.simple_moves;
             // The border has no colour, so nothing beyond it is read.
-            if ((cells[s] & opponent) && cells[s + d] == empty) scan.can_capture = true;
+            if (colour_of(cells[s]) == enemy && cells[s + d] == Piece::empty)
+                scan.can_capture = true;
         }
         return scan;
     }
-    const Ruleset::Steps& jumps = rules_.capture_steps[piece];
+    const Ruleset::Steps& jumps = rules_.capture_steps_of(piece);
     for (int i = 0; i < jumps.count; ++i) {
         const int middle = from + jumps.offset[i];
-        if ((cells[middle] & opponent) && cells[middle + jumps.offset[i]] == empty) {
+        if (colour_of(cells[middle]) == enemy && cells[middle + jumps.offset[i]] == Piece::empty) {
             scan.can_capture = true;
             return scan;
         }
     }
-    const Ruleset::Steps& steps = rules_.move_steps[piece];
+    const Ruleset::Steps& steps = rules_.move_steps_of(piece);
     for (int i = 0; i < steps.count; ++i)
-        scan.simple_moves += cells[from + steps.offset[i]] == empty;
+        scan.simple_moves += cells[from + steps.offset[i]] == Piece::empty;
     return scan;
 }
 

@@ -27,7 +27,7 @@ class Generator {
 
     // All legal moves of `colour`: captures only when any exists, filtered to the longest
     // under the maximum-capture rule; simple moves otherwise.
-    void legal_moves(std::uint8_t colour, MoveList& out);
+    void legal_moves(Colour colour, MoveList& out);
     // The complete capture sequences of the piece on `from`, unfiltered.
     void captures_for_piece(Sq from, MoveList& out);
     void simple_moves_for_piece(Sq from, MoveList& out);
@@ -41,7 +41,7 @@ class Generator {
         int best = 0;
         int at_best = 0;
 
-        void complete(const Sq*, const Taken*, int legs, std::uint8_t) {
+        void complete(const Sq*, const Taken*, int legs, Piece) {
             ++total;
             if (legs > best) {
                 best = legs;
@@ -56,9 +56,9 @@ class Generator {
     template <class Sink>
     void captures_from(Sq from, Sink& sink);
     template <class Sink>
-    void dfs(Sq at, std::uint8_t piece, int legs, Sink& sink);
+    void dfs(Sq at, Piece piece, int legs, Sink& sink);
     template <class Sink>
-    void take(Sq enemy, Sq landing, std::uint8_t piece, int legs, Sink& sink);
+    void take(Sq enemy, Sq landing, Piece piece, int legs, Sink& sink);
     struct PieceScan {
         bool can_capture = false;
         int simple_moves = 0;  // counted only when it cannot capture
@@ -85,7 +85,7 @@ class Generator {
     // from it to the edge, nearest first.
     Bits board_ = 0;
     std::vector<std::array<Bits, 4>> rays_;
-    std::uint8_t mover_ = 0;  // colour of the piece that began the sequence
+    Colour mover_ = Colour::none;  // colour of the piece that began the sequence
     std::array<Sq, max_cells> path_{};
     std::array<Taken, max_cells> taken_{};
 };

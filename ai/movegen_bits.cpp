@@ -75,9 +75,9 @@ template <int N>
 Bits Generator::capturers(int side, Bits free, int& flying_moves) const {
     const Bits opponent = bits_of(pos_.pieces[1 - side]);
     const Bits kings = bits_of(pos_.kings[side]);
-    const std::uint8_t man = side ? white : black;
-    Bits out =
-        jumpers<N>(bits_of(pos_.pieces[side]) & ~kings, rules_.capture_dirs[man], opponent, free);
+    const Piece man = man_of(side ? Colour::white : Colour::black);
+    Bits out = jumpers<N>(bits_of(pos_.pieces[side]) & ~kings, rules_.capture_dirs[code(man)],
+                          opponent, free);
     if (!rules_.flying_kings) return out | jumpers<N>(kings, all_diagonals, opponent, free);
     const Bits occupied = board_ & ~free;
     for_each_bit(kings, [&](int bit) {
@@ -130,8 +130,9 @@ Mobility Generator::mobility_by_bits() {
             continue;
         }
         const Bits kings = bits_of(pos_.kings[side]);
-        const std::uint8_t man = side ? white : black;
-        simple += step_count<N>(bits_of(pos_.pieces[side]) & ~kings, rules_.move_dirs[man], free);
+        const Piece man = man_of(side ? Colour::white : Colour::black);
+        simple +=
+            step_count<N>(bits_of(pos_.pieces[side]) & ~kings, rules_.move_dirs[code(man)], free);
         if (!rules_.flying_kings) simple += step_count<N>(kings, all_diagonals, free);
         result[side] = simple;
     }

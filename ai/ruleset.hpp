@@ -10,15 +10,12 @@
 
 namespace vorlan::engine {
 
-// Cell codes: a colour bit, a king bit, and a border around the board so that a step off
-// the board lands on `border` instead of needing a bounds test.
-inline constexpr std::uint8_t empty = 0;
-inline constexpr std::uint8_t black = 1;
-inline constexpr std::uint8_t white = 2;
-inline constexpr std::uint8_t king = 4;
-inline constexpr std::uint8_t black_king = black | king;
-inline constexpr std::uint8_t white_king = white | king;
-inline constexpr std::uint8_t border = 8;
+// The cells are the ground floor's pieces, with a border of Piece::off_board around the
+// board, so that a step off the board lands on the border instead of needing a bounds test.
+// The border has no colour.
+inline constexpr Piece border = Piece::off_board;
+// Tables indexed by piece have one entry for each code below the border's.
+inline constexpr int piece_codes = code(border);
 
 inline constexpr int max_size = 32;
 // Rows of n + 1 cells, the last one a border shared by both edges, a border row above and
@@ -29,18 +26,10 @@ inline constexpr int max_words = (max_size * (max_size + 1) + 63) / 64;
 
 using Sq = std::uint16_t;
 
-inline std::uint8_t other_colour(std::uint8_t colour) { return colour ^ (black | white); }
-inline bool is_king_cell(std::uint8_t cell) { return (cell & king) != 0; }
-
 // The rules and geometry of one call, read once: nothing changes them while it runs.
-struct Ruleset {
-    int n = 8;
+struct Ruleset : Rules {
+    int n = 8;  // the board's size
     int width = 9;
-    bool men_move_backward = false;
-    bool men_capture_backward = false;
-    bool flying_kings = false;
-    bool max_capture = false;
-    bool promotion_ends = true;
 
     // Offsets of the four diagonals in the fixed order up-left, up-right, down-left,
     // down-right; the same numbers move a bit along the diagonal.
@@ -50,12 +39,12 @@ struct Ruleset {
         std::array<int, 4> offset{};
         int count = 0;
     };
-    // Indexed by cell code: the steps of a simple move and of a short capture, in order.
-    std::array<Steps, 8> move_steps{};
-    std::array<Steps, 8> capture_steps{};
+    // Indexed by piece code: the steps of a simple move and of a short capture, in order.
+    std::array<Steps, piece_codes> move_steps{};
+    std::array<Steps, piece_codes> capture_steps{};
     // The same as sets of diagonals: bit i for the i-th of `diagonal`.
-    std::array<unsigned, 8> move_dirs{};
-    std::array<unsigned, 8> capture_dirs{};
+    std::array<unsigned, piece_codes> move_dirs{};
+    std::array<unsigned, piece_codes> capture_dirs{};
 
     // Board value of each piece code on each square, from black's side (white negative):
     // men with their advancement, kings, and the centre bonus.
@@ -72,14 +61,11 @@ struct Ruleset {
     Sq square(int bit) const { return static_cast<Sq>(bit + first()); }
     int cells() const { return (n + 2) * width + 2; }
     int words() const { return (n * width + 63) / 64; }
-    int piece_value(std::uint8_t cell, Sq sq) const { return value[cell * cells() + sq]; }
+    int piece_value(Piece cell, Sq sq) const { return value[code(cell) * cells() + sq]; }
 
-    // A man landing on its crowning row becomes a king; everything else is unchanged.
-    std::uint8_t promoted(std::uint8_t piece, Sq landing) const {
-        if (piece == black && row(landing) == n - 1) return black_king;
-        if (piece == white && row(landing) == 0) return white_king;
-        return piece;
-    }
+    Piece promoted(Piece piece, Sq landing) const { return crowned(piece, row(landing), n); }
+    const Steps& move_steps_of(Piece piece) const { return move_steps[code(piece)]; }
+    const Steps& capture_steps_of(Piece piece) const { return capture_steps[code(piece)]; }
 };
 
 // The cells of a board, the squares of each side's pieces and kings (side 0 black, 1 white)
@@ -87,7 +73,7 @@ struct Ruleset {
 struct Position {
     using Bitset = std::array<std::uint64_t, max_words>;
 
-    std::array<std::uint8_t, max_cells> cells{};
+    std::array<Piece, max_cells> cells{};
     std::array<Bitset, 2> pieces{};
     std::array<Bitset, 2> kings{};
     int material = 0;
@@ -97,22 +83,22 @@ struct Position {
     Position(const Ruleset& rules, const Board& board);
 
     // Changes a square and its bits; `material` is the caller's affair.
-    void place(Sq sq, std::uint8_t piece) {
+    void place(Sq sq, Piece piece) {
         cells[sq] = piece;
         const int b = sq - first_;
         const std::uint64_t mask = std::uint64_t{1} << (b % 64);
         pieces[side_of(piece)][b / 64] |= mask;
-        if (is_king_cell(piece)) kings[side_of(piece)][b / 64] |= mask;
+        if (is_king(piece)) kings[side_of(piece)][b / 64] |= mask;
     }
     void lift(Sq sq) {
         const int b = sq - first_;
         const std::uint64_t mask = ~(std::uint64_t{1} << (b % 64));
         pieces[side_of(cells[sq])][b / 64] &= mask;
         kings[side_of(cells[sq])][b / 64] &= mask;
-        cells[sq] = empty;
+        cells[sq] = Piece::empty;
     }
 
-    static int side_of(std::uint8_t piece) { return (piece & white) ? 1 : 0; }
+    static int side_of(Piece piece) { return index_of(colour_of(piece)); }
 
   private:
     int first_;
@@ -127,7 +113,5 @@ void for_each_piece(const Ruleset& rules, const Position& pos, int side, Visit&&
             visit(rules.square(w * 64 + __builtin_ctzll(bits)));
     }
 }
-
-std::uint8_t cell_code(char cell);  // no colour, border included, gives `empty` only for '.'
 
 }  // namespace vorlan::engine

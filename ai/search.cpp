@@ -46,11 +46,11 @@ void Search::unmake(const MoveList& list, const MoveEntry& move, const Undo& und
     pos_.material = undo.material;
 }
 
-int Search::evaluate(std::uint8_t colour) {
+int Search::evaluate(Colour colour) {
     const Mobility m = gen_.mobility();
     const int for_black = 5 * (m.black - m.white) + pos_.material;
-    if (colour == black) return for_black;
-    if (colour == white) return -for_black;
+    if (colour == Colour::black) return for_black;
+    if (colour == Colour::white) return -for_black;
     // A colour that owns no piece: its opponent is black, and every piece counts against it.
     int all_pieces = 0;
     for (int side : {0, 1})
@@ -70,7 +70,7 @@ std::uint32_t Search::key(const MoveList& list, const MoveEntry& move) const {
 // moves are ranked by how the position after them evaluates for the side to move; nearer
 // the leaves by how often and how deep they cut. The killers of this ply come first.
 const std::vector<std::uint64_t>& Search::order_moves(const MoveList& list, int depth,
-                                                      bool maximizing, std::uint8_t root) {
+                                                      bool maximizing, Colour root) {
     constexpr std::uint64_t killer_rank = 1ull << 31;
     constexpr int evaluation_offset = 1 << 30;  // no evaluation reaches it
     while (static_cast<int>(orders_.size()) <= ply_) orders_.emplace_back();
@@ -112,8 +112,7 @@ void Search::remember_cut(const MoveList& list, const MoveEntry& move, int depth
 // Fail-soft alpha-beta; a position whose side to move has no move is scored like any
 // other. Ordered, it tries the moves best-looking first and learns from its cuts.
 template <bool Ordered>
-int Search::alpha_beta(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
-                       std::uint8_t turn) {
+int Search::alpha_beta(int depth, int alpha, int beta, bool maximizing, Colour root, Colour turn) {
     ++nodes_;
     // At depth 0 the side to move's own list changes nothing: the evaluation lists both.
     if (depth <= 0) return evaluate(root);
@@ -123,7 +122,7 @@ int Search::alpha_beta(int depth, int alpha, int beta, bool maximizing, std::uin
 
     const std::vector<std::uint64_t>* order =
         Ordered ? &order_moves(moves, depth, maximizing, root) : nullptr;
-    const std::uint8_t next = other_colour(turn);
+    const Colour next = opponent(turn);
     int value = maximizing ? -infinity : infinity;
     for (std::size_t n = 0; n < moves.size(); ++n) {
         const std::size_t i = Ordered ? 0xFFFFFFFFu - static_cast<std::uint32_t>((*order)[n]) : n;
@@ -147,17 +146,16 @@ int Search::alpha_beta(int depth, int alpha, int beta, bool maximizing, std::uin
     return value;
 }
 
-int Search::minimax(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
-                    std::uint8_t turn) {
+int Search::minimax(int depth, int alpha, int beta, bool maximizing, Colour root, Colour turn) {
     return alpha_beta<false>(depth, alpha, beta, maximizing, root, turn);
 }
 
-int Search::ordered_search(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
-                           std::uint8_t turn) {
+int Search::ordered_search(int depth, int alpha, int beta, bool maximizing, Colour root,
+                           Colour turn) {
     return alpha_beta<true>(depth, alpha, beta, maximizing, root, turn);
 }
 
-std::optional<std::size_t> Search::best_move(std::uint8_t colour, int depth, MoveList& root) {
+std::optional<std::size_t> Search::best_move(Colour colour, int depth, MoveList& root) {
     gen_.legal_moves(colour, root);
     if (root.empty()) return std::nullopt;
     int best_score = -infinity;
@@ -165,7 +163,7 @@ std::optional<std::size_t> Search::best_move(std::uint8_t colour, int depth, Mov
     for (std::size_t i = 0; i < root.size(); ++i) {
         const Undo undo = make(root, root[i]);
         const int score =
-            ordered_search(depth - 1, -infinity, infinity, false, colour, other_colour(colour));
+            ordered_search(depth - 1, -infinity, infinity, false, colour, opponent(colour));
         unmake(root, root[i], undo);
         if (score > best_score) {
             best_score = score;
@@ -175,7 +173,7 @@ std::optional<std::size_t> Search::best_move(std::uint8_t colour, int depth, Mov
     return best;
 }
 
-std::uint64_t Search::perft(std::uint8_t colour, int depth) {
+std::uint64_t Search::perft(Colour colour, int depth) {
     if (depth <= 0) return 1;
     MoveList& moves = list_at(ply_);
     gen_.legal_moves(colour, moves);
@@ -184,7 +182,7 @@ std::uint64_t Search::perft(std::uint8_t colour, int depth) {
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Undo undo = make(moves, moves[i]);
-        total += perft(other_colour(colour), depth - 1);
+        total += perft(opponent(colour), depth - 1);
         unmake(moves, moves[i], undo);
     }
     --ply_;

@@ -28,43 +28,40 @@ class Search {
 
     // Score for `colour` (black or white): 5 per legal move path more than the opponent,
     // plus the material, advancement and centre of own pieces minus the opponent's.
-    int evaluate(std::uint8_t colour);
+    int evaluate(Colour colour);
 
     // Fail-soft alpha-beta: moves in list order, a cut when beta <= alpha, a position whose
     // side to move has no move scored like any other.
-    int minimax(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
-                std::uint8_t turn);
+    int minimax(int depth, int alpha, int beta, bool maximizing, Colour root, Colour turn);
 
     // The same value as minimax with the same arguments whenever it lies strictly inside the
     // window, as it always does for the full window; the moves are tried best-looking
     // first, which only changes how much of the tree a cut saves.
-    int ordered_search(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
-                       std::uint8_t turn);
+    int ordered_search(int depth, int alpha, int beta, bool maximizing, Colour root, Colour turn);
 
     // Fills `root` with the legal moves of `colour` and returns the index of the first of
     // the best scored, each scored with the full window; none when there is no move.
-    std::optional<std::size_t> best_move(std::uint8_t colour, int depth, MoveList& root);
+    std::optional<std::size_t> best_move(Colour colour, int depth, MoveList& root);
 
     // Number of move paths `depth` plies deep, colours alternating.
-    std::uint64_t perft(std::uint8_t colour, int depth);
+    std::uint64_t perft(Colour colour, int depth);
 
     // Positions searched since construction, by minimax and ordered_search.
     std::uint64_t nodes() const { return nodes_; }
 
   private:
     struct Undo {
-        std::uint8_t piece;
+        Piece piece;
         int material;
     };
     template <bool Ordered>
-    int alpha_beta(int depth, int alpha, int beta, bool maximizing, std::uint8_t root,
-                   std::uint8_t turn);
+    int alpha_beta(int depth, int alpha, int beta, bool maximizing, Colour root, Colour turn);
     Undo make(const MoveList& list, const MoveEntry& move);
     void unmake(const MoveList& list, const MoveEntry& move, const Undo& undo);
     MoveList& list_at(int ply);
     std::uint32_t key(const MoveList& list, const MoveEntry& move) const;
     const std::vector<std::uint64_t>& order_moves(const MoveList& list, int depth, bool maximizing,
-                                                  std::uint8_t root);
+                                                  Colour root);
     void remember_cut(const MoveList& list, const MoveEntry& move, int depth);
 
     const Ruleset& rules_;

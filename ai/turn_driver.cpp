@@ -68,32 +68,32 @@ class TurnDriver {
     std::recursive_mutex gate_;
     std::stop_callback<std::function<void()>> on_stop_{stop_,
                                                        [this] { std::lock_guard lock(gate_); }};
-    int size_ = 8;
+    int size_ = 0;
     bool flying_kings_ = false;
-    int computer_score_ = 0;  // index of the computer's colour in `scores`
+    Colour computer_ = Colour::none;
 };
 
 void TurnDriver::run() {
     const TurnClock::TimePoint started = t_.clock.now();
-    const GameMode rules = t_.state.gamemode();
-    size_ = rules ? static_cast<int>(rules->get_int("size", 8)) : 8;
-    flying_kings_ = rules && rules->get_flag("flying_kings", false);
-    t_.ai.mode = rules;
+    const GameMode record = t_.state.gamemode();
+    const Rules rules = rules_from(record.value_or(RulesRecord{}));
+    size_ = rules.size;
+    flying_kings_ = rules.flying_kings;
+    t_.ai.mode = record;
     t_.ai.board = t_.state.board();
-    const bool player_white = t_.state.wantturn().value();
-    computer_score_ = score_index(!player_white);
+    computer_ = opponent(colour_of_flag(t_.state.wantturn().value()));
 
     act([&] { t_.state.set_lastmove(std::vector<std::string>{}); });
-    const std::optional<MovePath> move = t_.ai.next_move(player_white ? 'b' : 'w');
+    const std::optional<MovePath> move = t_.ai.next_move(letter_of(computer_));
     if (t_.clock.now() - started < 3s) wait(2s);
     if (!move || move->empty()) return computer_has_no_move();
     if (!replay(*move)) return;
 
     act([&] { t_.state.set_turn(turn_of(t_.state.wantturn().value())); });
     act([&] { t_.state.set_movement({}); });
-    const char player = t_.state.wantturn().value() ? 'w' : 'b';
+    const Colour player = colour_of_flag(t_.state.wantturn().value());
     t_.ai.board = t_.state.board();
-    if (t_.ai.get_legal_moves(*t_.ai.board, player).empty()) return player_has_no_move();
+    if (t_.ai.get_legal_moves(*t_.ai.board, letter_of(player)).empty()) return player_has_no_move();
     say("It is your turn.");
 }
 
@@ -131,7 +131,7 @@ void TurnDriver::replay_leg(Square from, Square to, char piece) {
                                      name(from) + " to " + name(to) + ".";
         act([&] { t_.state.append_move(sentence); });
         act([&] { t_.state.append_lastmove(sentence); });
-        act([&] { t_.state.add_score(computer_score_, captured == "king" ? 2 : 1); });
+        act([&] { t_.state.add_score(index_of(computer_), points(piece_of(leg.captured_piece))); });
         say(sentence);
         play("capture2.ogg");
         act([&] { t_.state.set_cell(to.row, to.col, piece); });
@@ -150,12 +150,10 @@ void TurnDriver::replay_leg(Square from, Square to, char piece) {
 }
 
 bool TurnDriver::promote_if_needed(int row, int col) {
-    const char piece = t_.state.cell(row, col);
-    char crowned = piece;
-    if (piece == 'b' && row == size_ - 1) crowned = 'B';
-    if (piece == 'w' && row == 0) crowned = 'W';
-    if (crowned == piece) return false;
-    act([&] { t_.state.set_cell(row, col, crowned); });
+    const Piece piece = piece_of(t_.state.cell(row, col));
+    const Piece king = crowned(piece, row, size_);
+    if (king == piece) return false;
+    act([&] { t_.state.set_cell(row, col, cell_of(king)); });
     return true;
 }
 
@@ -163,10 +161,8 @@ void TurnDriver::computer_has_no_move() {
     say("Opponent has no legal moves. You win.");
     act([&] { t_.state.set_turn(Turn::nobody); });
     play("win.ogg");
-    act([&] { relay(t_.state, "send play|lose.ogg"); });
-    act([&] {
-        relay(t_.state, "send speak|As you have no more possible moves, you have lost the game!");
-    });
+    act([&] { t_.relay.play("lose.ogg"); });
+    act([&] { t_.relay.speak("As you have no more possible moves, you have lost the game!"); });
     leave_board();
 }
 

@@ -18,6 +18,8 @@ struct ComputerTurn {
     GameState& state;
     AI& ai;
     Voice& voice;
+    // The two lines to the friend when the computer has no move.
+    Relay& relay;
     // Queues onto the GUI thread: destroy the current screen, then show the main menu.
     std::function<void()> leave_board;
     TurnClock& clock;

@@ -8,7 +8,6 @@ namespace vorlan {
 namespace {
 
 constexpr std::size_t record_length = 6;
-constexpr std::string_view cell_texts = ".wbWB";
 
 Json turn_json(Turn turn) {
     if (turn == Turn::nobody) return -1;
@@ -41,7 +40,7 @@ Turn read_turn(const Json& value) {
 bool is_cell(const Json& value) {
     if (!value.is_string()) return false;
     const auto& text = value.get_ref<const std::string&>();
-    return text.size() == 1 && cell_texts.find(text[0]) != std::string_view::npos;
+    return text.size() == 1 && piece_of(text[0]) != Piece::off_board;
 }
 
 Board read_board(const Json& value, std::int64_t size) {

@@ -220,14 +220,4 @@ void GameState::set_onlineturn(bool white) {
     onlineturn_ = white;
 }
 
-bool relay(const GameState& state, std::string_view line) {
-    std::shared_ptr<Connection> socket = state.socket();
-    if (!socket) return false;
-    try {
-        return socket->send_line(std::string(line) + "\n");
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace vorlan

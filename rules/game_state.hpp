@@ -25,13 +25,17 @@ namespace vorlan {
 // a legal move: no side may move under it.
 enum class Turn : int { black = 0, white = 1, nobody = -1 };
 
-inline Turn turn_of(bool white) { return white ? Turn::white : Turn::black; }
+// `turn`, `wantturn` and `onlineturn` hold a colour as a flag, true for white, the form in
+// which saved games and the game-state record carry it.
+constexpr Colour colour_of_flag(bool white) { return white ? Colour::white : Colour::black; }
+
+inline Turn turn_of(Colour colour) { return colour == Colour::white ? Turn::white : Turn::black; }
+inline Turn turn_of(bool white) { return turn_of(colour_of_flag(white)); }
 
 enum class Mode { offline, online };
 
-// Black's points, then white's: the index of a colour is 1 for white, 0 for black.
+// Black's points, then white's: a colour's points are at index_of(colour).
 using Scores = std::array<std::int64_t, 2>;
-inline int score_index(bool white) { return white ? 1 : 0; }
 
 // `lastmove`: the sentences the last-move key speaks, or std::nullopt for the marker
 // (the two integers 0 and 0) meaning that nothing has been played yet.
@@ -132,9 +136,5 @@ private:
     std::shared_ptr<Connection> socket_;
     std::optional<bool> onlineturn_;
 };
-
-// Sends `line` + LF over the shared state's connection. A missing connection or a failed
-// write is ignored: the result only says whether the line went out.
-bool relay(const GameState& state, std::string_view line);
 
 }  // namespace vorlan

@@ -1,7 +1,6 @@
 #include "rules/move_entry.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <optional>
 #include <string>
@@ -12,25 +11,22 @@ namespace vorlan {
 
 namespace {
 
-char lower(char cell) { return static_cast<char>(std::tolower(static_cast<unsigned char>(cell))); }
-
 // What one press knows once the rules values are read.
 struct Press {
     GameState& state;
     Voice& voice;
+    Relay& relay;
     TurnHandoff& handoff;
     RuleBook rules;
-    bool white;
-    std::string colour;  // "white" or "black"
-    char letter;         // 'w' or 'b'
-    char enemy;
-    Square square;  // the press square
+    Colour mine;         // the player's colour
+    std::string colour;  // its word
+    Square square;       // the press square
 
     std::string name(Square s) const { return square_name(rules.rules().size, s.row, s.col); }
 
     // Relays `sentence` to the friend; when it went out, `lastmove` holds only it.
     void relay_sentence(const std::string& sentence) {
-        if (relay(state, "send speak|" + sentence)) state.set_lastmove(LastMove{{sentence}});
+        if (relay.speak(sentence)) state.set_lastmove(LastMove{{sentence}});
     }
 
     // A sound only marks what was said: one that cannot be played is passed over, so that
@@ -42,7 +38,7 @@ struct Press {
         }
     }
 
-    void pass_turn() { state.set_turn(turn_of(!white)); }
+    void pass_turn() { state.set_turn(turn_of(opponent(mine))); }
 
     // Offline the computer moves next; online the friend gets the game state.
     void end_turn() {
@@ -67,13 +63,13 @@ void Press::select(char cell) {
         voice.speak("There is no piece here.");
         return;
     }
-    if (lower(cell) != letter) {
+    if (colour_of(piece_of(cell)) != mine) {
         voice.speak("This is not your piece.");
         return;
     }
-    const std::string piece = piece_word(cell);
+    const std::string piece = piece_word(piece_of(cell));
     const Board board = state.board();
-    const bool capture_anywhere = rules.player_has_capture(board, letter);
+    const bool capture_anywhere = rules.player_has_capture(board, mine);
     if (capture_anywhere) {
         if (!rules.can_piece_capture(board, square.row, square.col)) {
             voice.speak(colour + " " + piece +
@@ -82,7 +78,7 @@ void Press::select(char cell) {
             return;
         }
         if (rules.rules().max_capture && rules.max_captures_from(board, square.row, square.col) <
-                                             rules.player_max_capture_count(board, letter)) {
+                                             rules.player_max_capture_count(board, mine)) {
             voice.speak(colour + " " + piece +
                         " selected. Another piece must capture more pieces.");
             return;
@@ -122,12 +118,12 @@ void Press::target(const Movement& movement) {
         voice.speak("That square is not empty.");
         return;
     }
-    if (lower(piece) != letter) {
+    if (colour_of(piece_of(piece)) != mine) {
         state.set_movement({});
         voice.speak("That is not your piece.");
         return;
     }
-    const bool capture_due = rules.player_has_capture(board, letter);
+    const bool capture_due = rules.player_has_capture(board, mine);
     const auto simple = rules.simple_moves_from(board, from.row, from.col);
     if (!capture_due && std::find(simple.begin(), simple.end(), square) != simple.end())
         simple_move(from, piece);
@@ -141,7 +137,7 @@ void Press::target(const Movement& movement) {
 void Press::simple_move(Square from, char piece) {
     const std::string to = name(square);
     const std::string sentence =
-        std::string(piece_word(piece)) + " moved from " + name(from) + " to " + to;
+        std::string(piece_word(piece_of(piece))) + " moved from " + name(from) + " to " + to;
     state.append_move(sentence);
     voice.speak(sentence);
     relay_sentence(sentence);
@@ -158,7 +154,7 @@ void Press::simple_move(Square from, char piece) {
     }
     state.set_movement({});
     play("tap.ogg");
-    relay(state, "send play|tap.ogg");
+    relay.play("tap.ogg");
     pass_turn();
     end_turn();
 }
@@ -184,13 +180,13 @@ void Press::capture_leg(Square from, char piece) {
         voice.speak("There is no piece to capture.");
         return;
     }
-    if (lower(captured) != enemy) {
+    if (colour_of(piece_of(captured)) != opponent(mine)) {
         voice.speak("You can only capture an enemy piece.");
         return;
     }
-    const std::string captured_word = piece_word(captured);
+    const std::string captured_word = piece_word(piece_of(captured));
 
-    state.add_score(score_index(white), RuleBook::is_king(captured) ? 2 : 1);
+    state.add_score(index_of(mine), points(piece_of(captured)));
     const std::string sentence = colour + " captures " + captured_word + " at " + name(jumped) +
                                  " by moving " + name(from) + " to " + name(square);
     state.append_move(sentence);
@@ -205,7 +201,7 @@ void Press::capture_leg(Square from, char piece) {
     const bool goes_on = !(crowned && rules.rules().promotion_ends) &&
                          rules.can_piece_capture(state.board(), square.row, square.col);
     if (goes_on) {
-        const std::string now = piece_word(state.cell(square.row, square.col));
+        const std::string now = piece_word(piece_of(state.cell(square.row, square.col)));
         if (crowned) {
             play("promotion.ogg");
             state.append_move("Piece promoted to king.");
@@ -213,7 +209,7 @@ void Press::capture_leg(Square from, char piece) {
                         ".");
         } else {
             play("capture.ogg");
-            relay(state, "send play|capture2.ogg");
+            relay.play("capture2.ogg");
             voice.speak(colour + " captured. Continue capturing with the same " + now + ".");
         }
         return;
@@ -231,22 +227,21 @@ void Press::capture_leg(Square from, char piece) {
 
 }  // namespace
 
-void move(GameState& state, Voice& voice, TurnHandoff& handoff) {
+void move(GameState& state, Voice& voice, Relay& relay, TurnHandoff& handoff) {
     if (!state.is_players_turn()) {
         voice.speak("It is not your turn.");
         return;
     }
     // The rules values are read once for the whole press.
     const GameMode gamemode = state.gamemode();
-    const bool white = *state.wantturn();
+    const Colour mine = colour_of_flag(*state.wantturn());
     Press press{state,
                 voice,
+                relay,
                 handoff,
-                RuleBook(Rules::from(gamemode.value_or(RulesRecord{}))),
-                white,
-                white ? "white" : "black",
-                white ? 'w' : 'b',
-                white ? 'b' : 'w',
+                RuleBook(rules_from(gamemode.value_or(RulesRecord{}))),
+                mine,
+                colour_word(mine),
                 Square{state.x(), state.y()}};
     const char cell = state.cell(press.square.row, press.square.col);
 

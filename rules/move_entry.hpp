@@ -19,10 +19,9 @@ struct TurnHandoff {
 
 // Handles one press of the move key on the cursor square (x, y).
 //
-// Speaks through `voice` with the text alone. Relay lines go through relay(): sent
-// whenever the state holds a connection, whatever the mode, their failures ignored (a
-// failed relay only skips its `lastmove` change). The turn ends offline (mode "offline")
-// with handoff.start_computer_turn(), otherwise with handoff.update_state(); `turn` has
+// Speaks through `voice` with the text alone. Relay lines go through `relay`, their
+// failures ignored (a failed relay only skips its `lastmove` change). The turn ends offline (mode
+// "offline") with handoff.start_computer_turn(), otherwise with handoff.update_state(); `turn` has
 // already passed to the other side by then.
 //
 // A sound that cannot be played is passed over. Throws what its other callees throw, which
@@ -31,6 +30,6 @@ struct TurnHandoff {
 // cursor never given a value. A missing `turn` or `wantturn` counts as "It is not your
 // turn."; a `gamemode` that is no rules record counts as an empty record (every key at its
 // fallback).
-void move(GameState& state, Voice& voice, TurnHandoff& handoff);
+void move(GameState& state, Voice& voice, Relay& relay, TurnHandoff& handoff);
 
 }  // namespace vorlan

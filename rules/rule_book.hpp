@@ -10,7 +10,6 @@
 // A board smaller than the rules' size makes the scans throw std::out_of_range.
 #pragma once
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,12 +19,6 @@
 
 namespace vorlan {
 
-struct Direction {
-    int dr = 0;
-    int dc = 0;
-    bool operator==(const Direction&) const = default;
-};
-
 // A capture: `to` is where the capturing piece lands, `capture` where the jumped piece
 // stands.
 struct CaptureOption {
@@ -33,9 +26,6 @@ struct CaptureOption {
     Square capture;
     bool operator==(const CaptureOption&) const = default;
 };
-
-// "king" for an upper-case letter, "soldier" otherwise.
-const char* piece_word(char cell);
 
 class RuleBook {
   public:
@@ -46,32 +36,26 @@ class RuleBook {
     bool in_bounds(int r, int c) const {
         return r >= 0 && r < rules_.size && c >= 0 && c < rules_.size;
     }
-    // 'w' or 'b', nothing for an empty square or any other cell.
-    static std::optional<char> piece_color(char piece);
-    static bool is_king(char piece) { return piece == 'W' || piece == 'B'; }
     std::vector<Direction> man_move_directions(char piece) const;
     std::vector<Direction> man_capture_directions(char piece) const;
     static std::vector<Direction> all_diagonals();
     std::vector<Square> simple_moves_from(const Board& board, int r, int c) const;
     std::vector<CaptureOption> capture_options_from(const Board& board, int r, int c) const;
 
-    // Capture obligations and chain length. `color` is 'w' or 'b'; a piece
-    // belongs to it when its letter in lower case equals it.
+    // Capture obligations and chain length.
     bool can_piece_capture(const Board& board, int r, int c) const;
-    bool player_has_capture(const Board& board, char color) const;
+    bool player_has_capture(const Board& board, Colour colour) const;
     // A copy of `board` with the piece moved from (sr, sc) to (tr, tc) and (cr, cc)
     // emptied, and whether the leg crowned a man.
     std::pair<Board, bool> apply_capture_for_count(const Board& board, int sr, int sc, int tr,
                                                    int tc, int cr, int cc) const;
     // The number of pieces of the longest capture chain; 0 means no capture.
     int max_captures_from(const Board& board, int r, int c) const;
-    int player_max_capture_count(const Board& board, char color) const;
-    // Crowns a "w" on row 0 or a "b" on row size-1 of the shared board; true when it did.
+    int player_max_capture_count(const Board& board, Colour colour) const;
+    // Crowns a man on its far row of the shared board; true when it did.
     bool promote_if_needed(GameState& state, int r, int c) const;
 
   private:
-    std::vector<Direction> man_directions(char piece, bool backward) const;
-
     Rules rules_;
 };
 

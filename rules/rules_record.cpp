@@ -39,15 +39,27 @@ std::int64_t RulesRecord::required_size() const {
     return get_int("size", 0);
 }
 
-Rules Rules::from(const RulesRecord& r) {
+Rules rules_from(const RulesRecord& r) {
+    constexpr Rules fallback;
     Rules out;
-    out.size = static_cast<int>(r.get_int("size", 8));
-    out.men_move_backward = r.get_flag("men_move_backward", false);
-    out.men_capture_backward = r.get_flag("men_capture_backward", false);
-    out.flying_kings = r.get_flag("flying_kings", false);
-    out.max_capture = r.get_flag("max_capture", false);
-    out.promotion_ends = r.get_flag("promotion_ends", true);
+    out.size = static_cast<int>(r.get_int("size", fallback.size));
+    out.men_move_backward = r.get_flag("men_move_backward", fallback.men_move_backward);
+    out.men_capture_backward = r.get_flag("men_capture_backward", fallback.men_capture_backward);
+    out.flying_kings = r.get_flag("flying_kings", fallback.flying_kings);
+    out.max_capture = r.get_flag("max_capture", fallback.max_capture);
+    out.promotion_ends = r.get_flag("promotion_ends", fallback.promotion_ends);
     return out;
+}
+
+RulesRecord record_of(const Rules& rules) {
+    return RulesRecord({
+        {"size", std::int64_t{rules.size}},
+        {"men_move_backward", rules.men_move_backward},
+        {"men_capture_backward", rules.men_capture_backward},
+        {"flying_kings", rules.flying_kings},
+        {"max_capture", rules.max_capture},
+        {"promotion_ends", rules.promotion_ends},
+    });
 }
 
 }  // namespace vorlan

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "rules/types.hpp"
+
 namespace vorlan {
 
 // Saved games and online lines carry both the order of the keys and the difference
@@ -46,18 +48,11 @@ struct MissingSize : std::runtime_error {
     MissingSize() : std::runtime_error("the rules record holds no size") {}
 };
 
-// The rules values of one key press of the move entry (and of the computer opponent),
-// each key falling back to the "english" value when missing.
-struct Rules {
-    int size = 8;
-    bool men_move_backward = false;
-    bool men_capture_backward = false;
-    bool flying_kings = false;
-    bool max_capture = false;
-    bool promotion_ends = true;
-
-    static Rules from(const RulesRecord& record);
-};
+// The rules values of a record, each missing key at its fallback (the values of Rules{}).
+Rules rules_from(const RulesRecord& record);
+// The record of `rules`, keys in the order size, men_move_backward, men_capture_backward,
+// flying_kings, max_capture, promotion_ends (size an integer, the rest booleans).
+RulesRecord record_of(const Rules& rules);
 
 // `gamemode` of the shared state: a rules record, or the start placeholder "standard",
 // which is no rules record (std::nullopt).

@@ -6,40 +6,69 @@ namespace vorlan {
 
 namespace {
 
-struct VariantRow {
-    std::int64_t size;
-    bool men_move_backward;
-    bool men_capture_backward;
-    bool flying_kings;
-    bool max_capture;
-    bool promotion_ends;
-};
-
-// size, men_move_backward, men_capture_backward, flying_kings, max_capture, promotion_ends
-constexpr std::array<VariantRow, variant_count> variant_table = {{
-    {8, false, false, false, false, true},  // english
-    {10, false, true, true, true, false},   // international
-    {8, false, true, true, true, false},    // spanish
-    {8, false, false, false, true, true},   // italian
-    {8, false, true, true, false, false},   // russian
-    {8, false, true, true, true, false},    // brazilian
+// In the order of variant_names.
+constexpr std::array<Rules, variant_count> variant_table = {{
+    {
+        // english
+        .size = 8,
+        .men_move_backward = false,
+        .men_capture_backward = false,
+        .flying_kings = false,
+        .max_capture = false,
+        .promotion_ends = true,
+    },
+    {
+        // international
+        .size = 10,
+        .men_move_backward = false,
+        .men_capture_backward = true,
+        .flying_kings = true,
+        .max_capture = true,
+        .promotion_ends = false,
+    },
+    {
+        // spanish
+        .size = 8,
+        .men_move_backward = false,
+        .men_capture_backward = true,
+        .flying_kings = true,
+        .max_capture = true,
+        .promotion_ends = false,
+    },
+    {
+        // italian
+        .size = 8,
+        .men_move_backward = false,
+        .men_capture_backward = false,
+        .flying_kings = false,
+        .max_capture = true,
+        .promotion_ends = true,
+    },
+    {
+        // russian
+        .size = 8,
+        .men_move_backward = false,
+        .men_capture_backward = true,
+        .flying_kings = true,
+        .max_capture = false,
+        .promotion_ends = false,
+    },
+    {
+        // brazilian
+        .size = 8,
+        .men_move_backward = false,
+        .men_capture_backward = true,
+        .flying_kings = true,
+        .max_capture = true,
+        .promotion_ends = false,
+    },
 }};
 
 constexpr std::int64_t largest_size = 26;
 
 }  // namespace
 
-RulesRecord variant_record(std::size_t index) {
-    const VariantRow& row = variant_table.at(index);
-    return RulesRecord({
-        {"size", row.size},
-        {"men_move_backward", row.men_move_backward},
-        {"men_capture_backward", row.men_capture_backward},
-        {"flying_kings", row.flying_kings},
-        {"max_capture", row.max_capture},
-        {"promotion_ends", row.promotion_ends},
-    });
-}
+RulesRecord variant_record(std::size_t index) { return record_of(variant_table.at(index)); }
 
 void prepare_board(GameState& state, const RulesRecord& mode) {
     // Everything that can fail comes before the first write, so a failed set-up changes

@@ -1,4 +1,5 @@
-// What the game logic says and plays, and the server connection it relays to.
+// What the game logic says and plays, what it relays to the friend, and the server
+// connection.
 // The window implements these for real; tests pass recorders.
 #pragma once
 
@@ -13,6 +14,16 @@ struct Voice {
     virtual void speak(std::string_view text, bool interrupt = false, bool store = true) = 0;
     // Plays the pack's "sounds/" + `sound` once. May throw (asset missing, audio error).
     virtual void play(std::string_view sound) = 0;
+};
+
+// The relay lines with which the mover's client has the friend hear what it says and plays.
+// Each goes over the shared state's server connection whenever it holds one, whatever the
+// mode, and returns whether it went out: a missing connection or a failed write is no error,
+// and nothing is thrown. The online client formats and sends them.
+struct Relay {
+    virtual ~Relay() = default;
+    virtual bool speak(std::string_view text) = 0;
+    virtual bool play(std::string_view sound) = 0;
 };
 
 // The connection to the game server, as the shared state holds it.

@@ -8,7 +8,7 @@ namespace {
 bool is_piece(char cell) { return cell != empty_cell; }
 
 // Squares in row-major order, numbered 0 .. rows*cols-1, so both searches walk one index.
-int index_of(const Board& board, Square s) {
+int number_of(const Board& board, Square s) {
     return s.row * static_cast<int>(board[s.row].size()) + s.col;
 }
 
@@ -30,7 +30,7 @@ char cell_at(const Board& board, int index) {
 // after `from`, else the first piece from the far end, which may be `from` itself.
 PieceJump find_piece(const Board& board, Square from, int step) {
     const int count = square_count(board);
-    const int start = index_of(board, from);
+    const int start = number_of(board, from);
     for (int i = start + step; i >= 0 && i < count; i += step)
         if (is_piece(cell_at(board, i))) return {square_at(board, i), false};
     const int first = step > 0 ? 0 : count - 1;
@@ -42,13 +42,11 @@ PieceJump find_piece(const Board& board, Square from, int step) {
 }  // namespace
 
 std::string piece_words(char cell) {
-    switch (cell) {
-        case 'w': return "White soldier";
-        case 'b': return "Black soldier";
-        case 'W': return "White king";
-        case 'B': return "Black king";
-        default: return "";
-    }
+    const Piece piece = piece_of(cell);
+    if (colour_of(piece) == Colour::none) return "";
+    std::string words = std::string(colour_word(colour_of(piece))) + " " + piece_word(piece);
+    words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+    return words;
 }
 
 std::string cell_announcement(int size, Square square, char cell) {
@@ -62,8 +60,8 @@ std::string square_content(Square square, char cell) {
 }
 
 std::string scores_text(const Scores& scores) {
-    return "White: " + std::to_string(scores[score_index(true)]) + " points, Black: " +
-           std::to_string(scores[score_index(false)]) + " points.";
+    return "White: " + std::to_string(scores[index_of(Colour::white)]) +
+           " points, Black: " + std::to_string(scores[index_of(Colour::black)]) + " points.";
 }
 
 std::string turn_text(std::optional<Turn> turn, std::optional<bool> wantturn) {

@@ -28,7 +28,7 @@ void Mywin::start_computer_turn() {
             if (*screen) end_finished_game(screen->get());
         });
     };
-    worker.start(ComputerTurn{state, *ai, voice, leave_board, *turn_clock});
+    worker.start(ComputerTurn{state, *ai, voice, relay, leave_board, *turn_clock});
     // Kept here, so that the weak reference is let go on this thread, never on the worker.
     turn_screen = std::move(screen);
 }

@@ -16,7 +16,7 @@ struct FrameHandoff : TurnHandoff {
 
 void Mywin::move(wxCommandEvent&) {
     FrameHandoff handoff(*this);
-    vorlan::move(state, voice, handoff);
+    vorlan::move(state, voice, relay, handoff);
 }
 
 }  // namespace vorlan

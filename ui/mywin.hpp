@@ -21,6 +21,7 @@
 #include "ai/turn_worker.hpp"
 #include "online/online_window.hpp"
 #include "online/receive_pump.hpp"
+#include "online/state_relay.hpp"
 #include "rules/game_state.hpp"
 #include "rules/rules_record.hpp"
 #include "ui/platform/player_voice.hpp"
@@ -200,6 +201,7 @@ private:
 
     GameState& state;
     PlayerVoice& voice;
+    StateRelay relay{state};
     wxPanel* panel = nullptr;
     wxDataViewListCtrl* menu = nullptr;
     wxGrid* grid = nullptr;

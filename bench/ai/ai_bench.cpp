@@ -8,96 +8,19 @@
 
 #include "ai/ai.hpp"
 #include "ai/search.hpp"
+#include "tests/ai/search_positions.hpp"
 #include "tests/ai/support.hpp"
-#include "tests/support/common/boards.hpp"
 
 namespace vorlan {
 namespace {
 
-struct BenchPosition {
-    std::string name;
-    const char* variant;
-    Board board;
-    char color;
-};
-
-// Openings, middlegames with kings and 10 by 10 positions with flying-king captures, taken
-// from self-played games; most are the slowest of their kind found there.
-std::vector<BenchPosition> bench_positions() {
-    std::vector<BenchPosition> all;
-    for (const auto& v : testing::variants())
-        all.push_back(
-            {std::string(v.name) + "/opening", v.name, fixture::start_board(v.rules.size), 'w'});
-    all.insert(all.end(),
-               {
-                   {"english/kings",
-                    "english",
-                    {"...b....", "......w.", ".......b", "..W.b...", ".....b..", "........",
-                     ".b.B....", "....B.B."},
-                    'b'},
-                   {"spanish/kings",
-                    "spanish",
-                    {".b...b..", "........", "...b...b", "W.......", "...B....", "w.....w.",
-                     "........", "..w.w.w."},
-                    'w'},
-                   {"italian/kings",
-                    "italian",
-                    {".b.W....", "........", "...b.b.b", "b.......", "........", "w.B.B...",
-                     ".......b", "........"},
-                    'b'},
-                   {"russian/king-capture",
-                    "russian",
-                    {".b...b.W", "b.......", "...b....", "..b.....", ".....w.b", "w.......",
-                     "...w...w", "w.w...w."},
-                    'w'},
-                   {"russian/three-kings",
-                    "russian",
-                    {"........", "........", "........", "........", "...W.B..", "........",
-                     "........", "....B..."},
-                    'b'},
-                   {"brazilian/king-capture",
-                    "brazilian",
-                    {".b...b.b", "b.......", "...b....", "W.....b.", "........", "..w.....",
-                     ".w.w...w", "w.w.w.w."},
-                    'w'},
-                   {"international/middlegame",
-                    "international",
-                    {".b.b.b.b.b", "b.......b.", "...b.b...b", "b.b.......", "..........",
-                     "......b...", "...w.....w", "w.......w.", ".w.w...w..", "w.w.w.w.w."},
-                    'b'},
-                   {"international/kings",
-                    "international",
-                    {".b.b.b.b.b", "..........", ".b.b.b.b.b", "b.........", "...b.B...w",
-                     "..........", ".....w...w", "......w...", "...w......", ".........."},
-                    'b'},
-                   {"international/king-capture",
-                    "international",
-                    {".....b.b.b", "b.W.b.....", ".....b.b.b", "b.b...b...", "..........",
-                     "..........", ".......w.w", "w.w...w...", ".......w.w", "w.w.w.w.w."},
-                    'w'},
-                   {"international/late-middlegame",
-                    "international",
-                    {".b.b.b.b.b", "b.........", "...b.b.b.b", "b.........", "...b.....w",
-                     "..........", ".........w", "....w.....", "...w.w...B", ".........."},
-                    'b'},
-                   {"international/endgame",
-                    "international",
-                    {".b........", "..........", ".B........", "..........", ".....W.b..",
-                     "b.........", "..........", "w.w.w.....", "..........", "..w.w....."},
-                    'b'},
-               });
-    return all;
-}
-
-std::uint8_t colour_code(char color) { return color == 'w' ? engine::white : engine::black; }
-
-void next_move(benchmark::State& state, const BenchPosition& p) {
+void next_move(benchmark::State& state, const testing::SearchPosition& p) {
     AI ai = testing::ai_for(p.variant);
     ai.board = p.board;
     const engine::Ruleset rules(ai.rules_values());
     engine::Search search(rules, p.board);
     engine::MoveList root;
-    search.best_move(colour_code(p.color), ai.depth, root);
+    search.best_move(colour_of_letter(p.color), ai.depth, root);
     for (auto _ : state) benchmark::DoNotOptimize(ai.next_move(p.color));
     state.counters["nodes"] = static_cast<double>(search.nodes());
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(search.nodes()),
@@ -106,7 +29,7 @@ void next_move(benchmark::State& state, const BenchPosition& p) {
 
 // The public list, boards and paths converted at every call, both colours of every position.
 void get_legal_moves(benchmark::State& state) {
-    const auto positions = bench_positions();
+    const auto positions = testing::search_positions();
     std::vector<AI> ais;
     for (const auto& p : positions) ais.push_back(testing::ai_for(p.variant));
     std::int64_t moves = 0;
@@ -123,7 +46,7 @@ void get_legal_moves(benchmark::State& state) {
 
 // The generator as the search uses it: on its own position, into a reused list.
 void generate_moves(benchmark::State& state) {
-    const auto positions = bench_positions();
+    const auto positions = testing::search_positions();
     std::vector<engine::Ruleset> rules;
     rules.reserve(positions.size());
     std::vector<std::unique_ptr<engine::Search>> searches;
@@ -135,7 +58,7 @@ void generate_moves(benchmark::State& state) {
     std::int64_t moves = 0;
     for (auto _ : state) {
         for (auto& search : searches)
-            for (std::uint8_t colour : {engine::white, engine::black}) {
+            for (Colour colour : {Colour::white, Colour::black}) {
                 search->generator().legal_moves(colour, list);
                 moves += static_cast<std::int64_t>(list.size());
             }
@@ -146,7 +69,7 @@ void generate_moves(benchmark::State& state) {
 }
 
 const int registered = [] {
-    static const auto positions = bench_positions();
+    static const auto positions = testing::search_positions();
     for (const auto& p : positions)
         benchmark::RegisterBenchmark(("next_move/" + p.name).c_str(), next_move, p)
             ->Unit(benchmark::kMillisecond);

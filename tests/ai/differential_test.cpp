@@ -152,8 +152,7 @@ TEST(Differential, OrderedSearchScoresEveryRootMoveExactly) {
                 const char opp = AI::opponent(color);
                 ASSERT_EQ(
                     ordered.ordered_search(depth - 1, -engine::infinity, engine::infinity, false,
-                                           color == 'w' ? engine::white : engine::black,
-                                           opp == 'w' ? engine::white : engine::black),
+                                           colour_of_letter(color), colour_of_letter(opp)),
                     ai.minimax(after, depth - 1, -engine::infinity, engine::infinity, false, color,
                                opp));
             }

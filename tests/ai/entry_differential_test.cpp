@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ai/ai.hpp"
+#include "online/state_relay.hpp"
 #include "rules/move_entry.hpp"
 #include "rules/rule_book.hpp"
 #include "tests/ai/support.hpp"
@@ -199,12 +200,12 @@ class MoveKey {
     Log press(Square square) {
         log_.clear();
         state_.set_cursor(square.row, square.col);
-        move(state_, voice_, handoff_);
+        move(state_, voice_, relay_, handoff_);
         return log_;
     }
     const GameState& state() const { return state_; }
     bool turn_ended() const { return state_.turn() != turn_of(white_); }
-    std::int64_t points() const { return state_.scores()[score_index(white_)]; }
+    std::int64_t points() const { return state_.scores()[index_of(colour_of_flag(white_))]; }
 
   private:
     bool white_;
@@ -212,6 +213,7 @@ class MoveKey {
     fixture::RecordingVoice voice_{log_};
     testing::RecordingHandoff handoff_{log_};
     GameState state_;
+    StateRelay relay_{state_};
 };
 
 // The points a capture of everything missing from `after` gives: a man 1, a king 2.
@@ -220,7 +222,7 @@ std::int64_t points_taken(const Board& before, const Board& after, char colour) 
     for (std::size_t r = 0; r < before.size(); ++r)
         for (std::size_t c = 0; c < before[r].size(); ++c)
             if (before[r][c] != after[r][c] && colour_of(before[r][c]) == opponent(colour))
-                points += RuleBook::is_king(before[r][c]) ? 2 : 1;
+                points += is_king(piece_of(before[r][c])) ? 2 : 1;
     return points;
 }
 
@@ -347,8 +349,8 @@ class Agreement {
         }
         const Board after = ai_.apply_move(p.board, path);
         const Square from = path.front(), to = path.back();
-        if (!RuleBook::is_king(p.board[from.row][from.col]) &&
-            RuleBook::is_king(after[to.row][to.col]))
+        if (!is_king(piece_of(p.board[from.row][from.col])) &&
+            is_king(piece_of(after[to.row][to.col])))
             ++figures.crowning;
         for (std::size_t i = 1; i < path.size(); ++i)
             if (std::abs(path[i].row - path[i - 1].row) > (AI::capture_count(path) ? 2 : 1)) {

@@ -8,7 +8,7 @@ namespace vorlan::reference {
 
 namespace {
 
-using Step = AI::Step;
+using Step = Direction;
 
 std::optional<char> color_of(char p) { return AI::piece_color(p); }
 char opponent(char c) { return c == 'b' ? 'w' : 'b'; }

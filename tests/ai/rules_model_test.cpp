@@ -7,7 +7,7 @@
 namespace vorlan {
 namespace {
 
-using Steps = std::vector<AI::Step>;
+using Steps = std::vector<Direction>;
 
 TEST(RulesModel, NewOpponentHoldsTheEnglishRecordAndNoBoard) {
     AI ai;

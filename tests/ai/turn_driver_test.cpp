@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "online/state_relay.hpp"
 #include "tests/ai/support.hpp"
 #include "tests/ai/turn_fakes.hpp"
 #include "tests/support/common/boards.hpp"
@@ -37,6 +38,7 @@ class TurnDriverTest : public ::testing::Test {
         const ComputerTurn turn{state,
                                 ai,
                                 voice,
+                                relay,
                                 [this] { log.push_back("leave_board"); },
                                 clock,
                                 [this](double low, double high) {
@@ -53,6 +55,7 @@ class TurnDriverTest : public ::testing::Test {
 
     Log log;
     GameState state;
+    StateRelay relay{state};
     AI ai;
     fixture::RecordingVoice voice{log};
     testing::FakeClock clock{log};

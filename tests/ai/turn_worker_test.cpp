@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "online/state_relay.hpp"
 #include "tests/ai/support.hpp"
 #include "tests/ai/turn_fakes.hpp"
 #include "tests/support/common/boards.hpp"
@@ -56,14 +57,19 @@ class TurnWorkerTest : public ::testing::Test {
         state.set_move_stack({});
     }
     ComputerTurn turn(TurnClock& clock) {
-        return {state, ai,
-                voice, [this] { log.push_back("leave_board"); },
-                clock, [](double low, double) { return low; }};
+        return {state,
+                ai,
+                voice,
+                relay,
+                [this] { log.push_back("leave_board"); },
+                clock,
+                [](double low, double) { return low; }};
     }
 
     const Board board = fixture::board_with(8, {{2, 1, 'b'}, {3, 2, 'w'}, {4, 3, 'w'}});
     Log log;
     GameState state;
+    StateRelay relay{state};
     AI ai;
     fixture::RecordingVoice voice{log};
 };

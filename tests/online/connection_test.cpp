@@ -11,6 +11,7 @@
 #include "online/client_lines.hpp"
 #include "online/connect_attempt.hpp"
 #include "online/receive_pump.hpp"
+#include "online/state_relay.hpp"
 #include "tests/online/fakes.hpp"
 #include "tests/support/server/loopback_port.hpp"
 #include "tests/support/server/test_game_server.hpp"
@@ -73,7 +74,7 @@ TEST(Connecting, FailsWhenTheServerCannotBeReached) {
         ConnectAttempt attempt;
         attempt.run(state, host, port);
         EXPECT_EQ(attempt.state(), ConnectState::failed) << host;
-        EXPECT_FALSE(relay(state, "send play|tap.ogg")) << host;
+        EXPECT_FALSE(StateRelay(state).play("tap.ogg")) << host;
     }
 }
 
@@ -121,7 +122,7 @@ TEST(GameServer, PairsTwoPlayersAndPassesTheirLines) {
     EXPECT_EQ(receive_line(*joiner, board), board);
     send_client_line(joiner_state, "send  status_update|[true]");
     EXPECT_EQ(receive_line(*host, "status_update|[true]\r\n"), "status_update|[true]\r\n");
-    EXPECT_TRUE(relay(host_state, speak_relay("soldier moved from C3 to D4")));
+    EXPECT_TRUE(StateRelay(host_state).speak("soldier moved from C3 to D4"));
     EXPECT_EQ(receive_line(*joiner, "speak|soldier moved from C3 to D4\r\n"),
               "speak|soldier moved from C3 to D4\r\n");
 
@@ -154,7 +155,7 @@ TEST(GameServer, PumpReadsLinesAsTheyArrive) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(log, (test::Log{"speak:one", "speak:two", "main menu"}));
-    EXPECT_FALSE(relay(state, "send play|tap.ogg"));  // the connection is closed
+    EXPECT_FALSE(StateRelay(state).play("tap.ogg"));  // the connection is closed
     EXPECT_NO_THROW(server.take("close", 1));
 }
 

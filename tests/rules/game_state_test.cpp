@@ -38,27 +38,6 @@ TEST(GameState, TurnAgreement) {
     EXPECT_FALSE(s.is_players_turn());
 }
 
-struct RecordingConnection : Connection {
-    std::vector<std::string> lines;
-    bool ok = true;
-    bool send_line(std::string_view line) override {
-        if (!ok) return false;
-        lines.emplace_back(line);
-        return true;
-    }
-};
-
-TEST(GameState, RelayAddsLineFeedAndReportsFailure) {
-    GameState s;
-    EXPECT_FALSE(relay(s, "send play|tap.ogg"));
-    auto conn = std::make_shared<RecordingConnection>();
-    s.set_socket(conn);
-    EXPECT_TRUE(relay(s, "send play|tap.ogg"));
-    EXPECT_EQ(conn->lines, std::vector<std::string>{"send play|tap.ogg\n"});
-    conn->ok = false;
-    EXPECT_FALSE(relay(s, "send speak|x"));
-}
-
 // Writers and readers on two threads; under ThreadSanitizer every access must be clean,
 // and a reader always sees whole values.
 TEST(GameState, ConcurrentAccessesAreAtomic) {

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "online/state_relay.hpp"
 #include "rules/variants.hpp"
 #include "tests/rules/recorders.hpp"
 #include "tests/support/common/boards.hpp"
@@ -36,7 +37,7 @@ class MoveEntry : public ::testing::Test {
     }
     void press(int row, int col) {
         s.set_cursor(row, col);
-        move(s, voice, handoff);
+        move(s, voice, relay, handoff);
     }
     // What the presses since the last call said, played, relayed and handed off.
     Log effects() { return std::exchange(log, {}); }
@@ -45,6 +46,7 @@ class MoveEntry : public ::testing::Test {
     fixture::RecordingVoice voice{log};
     testing::RecordingHandoff handoff{log};
     GameState s;
+    StateRelay relay{s};
 };
 
 // Every refusal: it says why, and changes nothing but `movement` where the rules say so.

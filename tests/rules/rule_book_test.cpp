@@ -10,7 +10,7 @@ namespace {
 
 using fixture::board_with;
 
-Rules variant(std::size_t i) { return Rules::from(variant_record(i)); }
+Rules variant(std::size_t i) { return rules_from(variant_record(i)); }
 constexpr std::size_t english = 0, international = 1, italian = 3, russian = 4;
 
 TEST(RuleBook, Directions) {
@@ -183,15 +183,16 @@ TEST(RuleBook, PlayerWideScans) {
     const RuleBook rules(variant(italian));
     const Board board =
         board_with(8, {{5, 2, 'W'}, {4, 3, 'b'}, {2, 5, 'b'}, {6, 1, 'w'}, {7, 0, 'w'}});
-    EXPECT_TRUE(rules.player_has_capture(board, 'w'));
-    EXPECT_EQ(rules.player_max_capture_count(board, 'w'), 2);
-    EXPECT_FALSE(rules.player_has_capture(board, 'b'));
-    EXPECT_EQ(rules.player_max_capture_count(board, 'b'), 0);
+    EXPECT_TRUE(rules.player_has_capture(board, Colour::white));
+    EXPECT_EQ(rules.player_max_capture_count(board, Colour::white), 2);
+    EXPECT_FALSE(rules.player_has_capture(board, Colour::black));
+    EXPECT_EQ(rules.player_max_capture_count(board, Colour::black), 0);
     const Board nobody = board_with(8, {{4, 3, 'b'}});
-    EXPECT_FALSE(rules.player_has_capture(nobody, 'w'));
-    EXPECT_EQ(rules.player_max_capture_count(nobody, 'w'), 0);
+    EXPECT_FALSE(rules.player_has_capture(nobody, Colour::white));
+    EXPECT_EQ(rules.player_max_capture_count(nobody, Colour::white), 0);
     const RuleBook ten(variant(international));
-    EXPECT_THROW(ten.player_max_capture_count(board, 'w'), std::out_of_range);  // board too small
+    EXPECT_THROW(ten.player_max_capture_count(board, Colour::white),
+                 std::out_of_range);  // board too small
 }
 
 TEST(RuleBook, PromoteIfNeeded) {
