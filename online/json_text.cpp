@@ -1,69 +1,23 @@
 #include "online/json_text.hpp"
 
-#include "online/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorlan {
 
 namespace {
 
-// One UTF-16 unit as \u and four lowercase hexadecimal digits.
-void append_u_escape(std::string& out, char32_t unit) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 0xF];
-}
-
-void append_escaped(std::string& out, char32_t cp) {
-    switch (cp) {
-        case '"':
-            out += "\\\"";
-            return;
-        case '\\':
-            out += "\\\\";
-            return;
-        case '\n':
-            out += "\\n";
-            return;
-        case '\r':
-            out += "\\r";
-            return;
-        case '\t':
-            out += "\\t";
-            return;
-        case '\b':
-            out += "\\b";
-            return;
-        case '\f':
-            out += "\\f";
-            return;
-        default:
-            break;
-    }
-    if (cp >= 0x20 && cp < 0x7F) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x10000) {
-        append_u_escape(out, cp);
-    } else {
-        char32_t v = cp - 0x10000;
-        append_u_escape(out, 0xD800 + (v >> 10));
-        append_u_escape(out, 0xDC00 + (v & 0x3FF));
-    }
-}
-
-void write_string(std::string& out, const std::string& text) {
-    out += '"';
-    for (std::size_t pos = 0; pos < text.size();) {
-        auto cp = next_code_point(text, pos);
-        if (!cp) throw BadUtf8();
-        append_escaped(out, *cp);
-    }
-    out += '"';
+// nlohmann::json writes strings, numbers, booleans and null in the client's form: with
+// ensure_ascii its escapes are \" \\ \b \f \n \r \t and \u with four lowercase digits (a
+// pair of them beyond U+FFFF). Its separators are not: dump() puts a blank after a comma
+// or colon only when it also breaks the line, while the client writes ", " and ": " on one
+// line, so arrays and objects are walked here.
+void write_scalar(std::string& out, const Json& value) {
+    if (value.is_string()) require_utf8(value.get_ref<const std::string&>());
+    out += value.dump(-1, ' ', true);
 }
 
 void write(std::string& out, const Json& value) {
-    if (value.is_string()) {
-        write_string(out, value.get_ref<const std::string&>());
-    } else if (value.is_array()) {
+    if (value.is_array()) {
         out += '[';
         const char* sep = "";
         for (const Json& item : value) {
@@ -77,14 +31,14 @@ void write(std::string& out, const Json& value) {
         const char* sep = "";
         for (const auto& [key, item] : value.items()) {
             out += sep;
-            write_string(out, key);
+            write_scalar(out, Json(key));
             out += ": ";
             write(out, item);
             sep = ", ";
         }
         out += '}';
     } else {
-        out += value.dump();  // numbers, booleans and null have one form only
+        write_scalar(out, value);
     }
 }
 

@@ -10,7 +10,7 @@ namespace vorlan {
 
 using Json = nlohmann::ordered_json;
 
-// Throws BadUtf8 for a string that is not valid UTF-8.
+// Throws BadUtf8 (base/utf8.hpp) for a string that is not valid UTF-8.
 std::string to_json_text(const Json& value);
 
 }  // namespace vorlan

@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "online/bytes_literal.hpp"
 #include "online/client_lines.hpp"
 #include "online/game_state_record.hpp"
 #include "online/online_setup.hpp"
-#include "online/utf8.hpp"
 
 namespace vorlan {
 

@@ -4,7 +4,6 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <memory>
@@ -21,9 +20,9 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-int open_socket() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw_errno("socket");
+UniqueFd open_socket() {
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd) throw_errno("socket");
     return fd;
 }
 
@@ -66,20 +65,20 @@ bool wait_writable(int fd, std::chrono::steady_clock::time_point deadline) {
 
 TcpConnection::TcpConnection() : fd_(open_socket()) {}
 
-TcpConnection::~TcpConnection() { ::close(fd_); }
+TcpConnection::~TcpConnection() = default;
 
 void TcpConnection::connect(std::string_view host, int port) {
     AddrList addr = look_up(host, port);
     if (closed_) throw std::runtime_error("connection closed");
-    if (::connect(fd_, addr->ai_addr, addr->ai_addrlen) < 0) {
+    if (::connect(fd_.get(), addr->ai_addr, addr->ai_addrlen) < 0) {
         if (errno != EINTR) throw_errno("connect");
-        finish_interrupted_connect(fd_);
+        finish_interrupted_connect(fd_.get());
     }
     if (closed_) throw std::runtime_error("connection closed");
     if (!send_line(std::string(identifier_line) + "\n"))
         throw std::runtime_error("the identifier line could not be written");
-    int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) < 0) throw_errno("fcntl");
+    int flags = ::fcntl(fd_.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK) < 0) throw_errno("fcntl");
 }
 
 bool TcpConnection::send_line(std::string_view line) {
@@ -92,13 +91,14 @@ bool TcpConnection::write_whole(std::string_view bytes) {
     const auto deadline = std::chrono::steady_clock::now() + send_wait;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        ssize_t n = ::send(fd_.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_writable(fd_, deadline))
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            wait_writable(fd_.get(), deadline))
             continue;
         close();
         return false;
@@ -111,14 +111,14 @@ std::string TcpConnection::receive(std::size_t max) {
     std::string buf(max, '\0');
     ssize_t n;
     do {
-        n = ::recv(fd_, buf.data(), max, MSG_DONTWAIT);
+        n = ::recv(fd_.get(), buf.data(), max, MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
     buf.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return buf;
 }
 
 void TcpConnection::close() {
-    if (!closed_.exchange(true)) ::shutdown(fd_, SHUT_RDWR);
+    if (!closed_.exchange(true)) ::shutdown(fd_.get(), SHUT_RDWR);
 }
 
 }  // namespace vorlan

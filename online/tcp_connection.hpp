@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/unique_fd.hpp"
 #include "online/server_link.hpp"
 
 namespace vorlan {
@@ -38,7 +39,7 @@ class TcpConnection final : public ServerLink {
   private:
     bool write_whole(std::string_view bytes);
 
-    const int fd_;  // closed by the destructor only, so no thread ever uses a reused number
+    const UniqueFd fd_;  // closed by the destructor only, so no thread ever uses a reused number
     std::atomic<bool> closed_{false};
     std::mutex send_mutex_;
 };

@@ -16,12 +16,9 @@ namespace {
                                             std::error_code(errno, std::system_category()));
 }
 
-int open_or_fail(const std::filesystem::path& path, int flags, const char* what) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) fail(what, path);
+UniqueFd open_or_fail(const std::filesystem::path& path, int flags, const char* what) {
+    UniqueFd fd = open_fd(path, flags);
+    if (!fd) fail(what, path);
     return fd;
 }
 
@@ -43,27 +40,7 @@ std::size_t read_fully(int fd, std::uint8_t* target, std::size_t count, std::int
     return done;
 }
 
-void write_fully(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) fail("cannot write", path);
-        done += static_cast<std::size_t>(put);
-    }
-}
-
 }  // namespace
-
-Descriptor::~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-int Descriptor::release_and_close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd);
-}
 
 // O_NONBLOCK: opening a FIFO does not wait for a writer; as anything but a regular file it
 // then reads as empty. Reading a regular file never waits, whatever the flag says.
@@ -91,7 +68,7 @@ Bytes InputFile::read_at(std::int64_t offset, std::size_t count) {
 }
 
 Bytes read_whole_file(const std::filesystem::path& path) {
-    const Descriptor fd(open_or_fail(path, O_RDONLY, "cannot open"));
+    const UniqueFd fd = open_or_fail(path, O_RDONLY, "cannot open");
     constexpr std::size_t chunk = 1 << 16;
     Bytes bytes;
     for (std::size_t got = chunk; got == chunk;) {
@@ -105,9 +82,12 @@ Bytes read_whole_file(const std::filesystem::path& path) {
 
 void write_file(const std::filesystem::path& path,
                 const std::vector<std::span<const std::uint8_t>>& parts) {
-    Descriptor fd(open_or_fail(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot write"));
-    for (const auto part : parts) write_fully(fd.get(), part, path);
-    if (fd.release_and_close() != 0) fail("cannot write", path);
+    UniqueFd fd = open_or_fail(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot write");
+    for (const auto part : parts) {
+        const std::string_view bytes(reinterpret_cast<const char*>(part.data()), part.size());
+        if (!write_all(fd.get(), bytes)) fail("cannot write", path);
+    }
+    if (!fd.close()) fail("cannot write", path);
 }
 
 }  // namespace vorlan::pack

@@ -5,24 +5,10 @@
 #include <filesystem>
 #include <span>
 
+#include "base/unique_fd.hpp"
 #include "pack/format.hpp"
 
 namespace vorlan::pack {
-
-// An open file descriptor, closed when the object goes.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor();
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now, returning what close() reported.
-    int release_and_close();
-
-  private:
-    int fd_;
-};
 
 // A file open for reading, its size taken at opening; no buffer exceeds what it holds.
 // Opening a FIFO does not wait for a writer.
@@ -40,7 +26,7 @@ class InputFile {
 
   private:
     std::filesystem::path path_;
-    Descriptor fd_;
+    UniqueFd fd_;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };

@@ -7,20 +7,17 @@
 #include <limits>
 #include <stdexcept>
 
+#include "base/utf8.hpp"
+
 namespace vorlan::pack {
 
 std::string unicode_lower(std::string_view utf8) {
     if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
         throw std::invalid_argument("Name is too long.");
     }
+    if (!is_valid_utf8(utf8)) throw std::invalid_argument("Name is not valid UTF-8.");
     const icu::StringPiece piece(utf8.data(), static_cast<int32_t>(utf8.size()));
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(piece);
-    // fromUTF8 replaces ill-formed sequences; well-formed text is the only one that survives
-    // the way back unchanged.
-    std::string round_trip;
-    text.toUTF8String(round_trip);
-    if (round_trip != utf8) throw std::invalid_argument("Name is not valid UTF-8.");
-
     // The root locale gives the default mapping, without Turkish or Lithuanian rules.
     text.toLower(icu::Locale::getRoot());
     std::string lowered;

@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "base/unique_fd.hpp"
 #include "savegame/errors.hpp"
 
 namespace vorlan::savegame {
@@ -21,24 +21,18 @@ std::string MemorySource::take(std::size_t count) {
 FileSource::FileSource(const std::filesystem::path& path) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer. The check is made on the
     // file that was opened, so nothing can be put in its place in between.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw FileError("cannot open " + path.string() + ": " + std::strerror(errno));
+    UniqueFd fd = open_fd(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!fd) throw FileError("cannot open " + path.string() + ": " + std::strerror(errno));
     struct stat status {};
-    const bool known = ::fstat(fd, &status) == 0;
-    if (!known || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    const bool known = ::fstat(fd.get(), &status) == 0;
+    if (!known || !S_ISREG(status.st_mode))
         throw FileError(known ? path.string() + " is not a regular file"
                               : "cannot read " + path.string());
-    }
-    // Reading a regular file never waits, whatever O_NONBLOCK says.
-    file_.reset(::fdopen(fd, "rb"));
-    if (!file_) {
-        ::close(fd);
-        throw FileError("cannot read " + path.string());
-    }
+    // Reading a regular file never waits, whatever O_NONBLOCK says. The FILE owns the
+    // descriptor once it has been made.
+    file_.reset(::fdopen(fd.get(), "rb"));
+    if (!file_) throw FileError("cannot read " + path.string());
+    fd.release();
     remaining_ = static_cast<std::uint64_t>(status.st_size);
 }
 

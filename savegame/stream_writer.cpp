@@ -7,10 +7,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/utf8.hpp"
 #include "savegame/errors.hpp"
 #include "savegame/little_endian.hpp"
 #include "savegame/opcodes.hpp"
-#include "savegame/utf8.hpp"
 
 namespace vorlan::savegame {
 namespace {

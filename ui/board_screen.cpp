@@ -79,11 +79,12 @@ int Mywin::board_size() const {
     return static_cast<int>(state.gamemode().value().required_size());
 }
 
-// Any thread. At most one refresh waits in the frame's queue: it reads the board when it
-// runs, so it shows every change made until then. The queue goes with the frame.
+// Any thread. At most one refresh waits: it reads the board when it runs, so it shows every
+// change made until then. One dropped with the frame leaves the flag set; nothing is shown
+// any more by then.
 void Mywin::board_changed() {
     if (board_refresh_queued.exchange(true)) return;
-    CallAfter([this] {
+    post_if_alive(frame_ref, [this] {
         board_refresh_queued.exchange(false);
         show_board();
     });

@@ -1,8 +1,8 @@
 // The computer's turn on the frame's worker thread, and the end of the game that it reaches.
-#include <wx/app.h>
 #include <wx/panel.h>
 
 #include "ui/mywin.hpp"
+#include "ui/post_if_alive.hpp"
 
 namespace vorlan {
 
@@ -18,19 +18,15 @@ void Mywin::start_computer_turn_if_due() {
     if ((state.turn().value() != Turn::black) != state.wantturn().value()) start_computer_turn();
 }
 
-// The turn reaches the GUI thread only through the application's queue, with a weak
-// reference to the board screen it was started on: a game ending that arrives when that
-// screen has gone, or is no longer the one shown, is dropped.
+// The turn reaches the GUI thread only as work for the board screen it was started on: a
+// game ending that arrives when that screen has gone, or is no longer the one shown, is
+// dropped.
 void Mywin::start_computer_turn() {
-    auto screen = std::make_shared<const wxWeakRef<wxWindow>>(panel);
-    auto leave_board = [this, screen] {
-        wxTheApp->CallAfter([this, screen] {
-            if (*screen) end_finished_game(screen->get());
-        });
+    wxWindow* const board_screen = panel;
+    auto leave_board = [this, board_screen, screen = WindowRef(board_screen)] {
+        post_if_alive(screen, [this, board_screen] { end_finished_game(board_screen); });
     };
     worker.start(ComputerTurn{state, *ai, voice, relay, leave_board, *turn_clock});
-    // Kept here, so that the weak reference is let go on this thread, never on the worker.
-    turn_screen = std::move(screen);
 }
 
 void Mywin::stop_computer_turn() { worker.stop_and_join(); }

@@ -2,10 +2,10 @@
 #include <gtk/gtk.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/weakref.h>
 
 #include "ui/accessible_name.hpp"
 #include "ui/mywin.hpp"
+#include "ui/post_if_alive.hpp"
 
 namespace vorlan {
 
@@ -53,6 +53,13 @@ void Mywin::showpanel(wxPanel* new_panel) {
     Center();
 }
 
+// Destroy() only schedules the deletion, and the poll timer would go on firing until then.
+// Work handed back to the frame meanwhile is dropped (post_if_alive).
+bool Mywin::Destroy() {
+    stop_timer();
+    return wxFrame::Destroy();
+}
+
 void Mywin::endit() {
     stop_computer_turn();
     Destroy();
@@ -75,10 +82,8 @@ void Mywin::leave_screen() {
 // board around it. The destruction is queued, as the handler running may belong to it.
 void Mywin::retire(wxWindow* screen) {
     if (retired && retired != screen) {
-        wxWeakRef<wxWindow> older(retired.get());
-        CallAfter([older] {
-            if (older) older->Destroy();
-        });
+        wxWindow* const older = retired;
+        post_if_alive(older, [older] { older->Destroy(); });
     }
     retired = screen;
     screen->Hide();

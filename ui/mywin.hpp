@@ -25,6 +25,7 @@
 #include "rules/game_state.hpp"
 #include "rules/rules_record.hpp"
 #include "ui/platform/player_voice.hpp"
+#include "ui/post_if_alive.hpp"
 
 class wxCommandEvent;
 class wxDataViewEvent;
@@ -47,6 +48,7 @@ public:
 
     // Screens.
     void showpanel(wxPanel* new_panel);
+    bool Destroy() override;
     void endit();
     void mainmenu();
     void prepare_board(const RulesRecord& mode);
@@ -202,6 +204,7 @@ private:
     GameState& state;
     PlayerVoice& voice;
     StateRelay relay{state};
+    const WindowRef frame_ref{this};  // for work handed back from other threads
     wxPanel* panel = nullptr;
     wxDataViewListCtrl* menu = nullptr;
     wxGrid* grid = nullptr;
@@ -226,7 +229,6 @@ private:
     std::unique_ptr<AI> ai;
     SteadyTurnClock steady_clock;
     TurnClock* turn_clock = &steady_clock;
-    std::shared_ptr<const wxWeakRef<wxWindow>> turn_screen;
     ComputerTurnWorker worker;
 };
 

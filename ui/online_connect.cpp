@@ -21,22 +21,20 @@ void Mywin::connect() {
     start_timer(&Mywin::guarded<&Mywin::okay>);
 }
 
-// On the connection thread. The frame stops and joins this thread before it goes, so the
-// call queued on it here runs on a live frame or is dropped with the frame's events.
+// On the connection thread.
 void Mywin::connect2(std::stop_token stop, ConnectAttempt& attempt) {
     std::stop_callback abort_when_stopped(stop, [&attempt] { attempt.abort(); });
     attempt.run(state, std::string(settings::server_host), settings::server_port);
-    if (attempt.state() == ConnectState::failed) CallAfter(&Mywin::report_connect_failure);
+    if (attempt.state() == ConnectState::failed)
+        post_if_alive(frame_ref, [this] { report_connect_failure(); });
 }
 
 void Mywin::report_connect_failure() {
-    if (IsBeingDeleted()) return;
     wxMessageBox("Unable to connect to the server. Please check your connection and try again.",
                  "Error!", wxOK | wxICON_INFORMATION, this);
 }
 
 void Mywin::okay(wxTimerEvent&) {
-    if (IsBeingDeleted()) return;
     const ConnectState result = attempt->state();
     if (result == ConnectState::connecting) return;
     stop_timer();

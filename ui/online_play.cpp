@@ -12,7 +12,6 @@ namespace vorlan {
 // leaves the timer free to fire in the dialog's loop and run the passes that come meanwhile;
 // a repeating timer stays busy with the waiting pass until the dialog closes.
 void Mywin::okread(wxTimerEvent&) {
-    if (IsBeingDeleted()) return;
     timer.StartOnce(poll_period_ms);
     pump.tick();
 }
@@ -30,8 +29,8 @@ std::string Mywin::ask(std::string_view question) {
 bool Mywin::queue_message(std::string_view text, std::string_view caption) {
     if (message_boxes >= max_message_boxes) return false;
     ++message_boxes;
-    CallAfter([this, text = wxString::FromUTF8(text.data(), text.size()),
-               caption = wxString::FromUTF8(caption.data(), caption.size())] {
+    post_if_alive(this, [this, text = wxString::FromUTF8(text.data(), text.size()),
+                         caption = wxString::FromUTF8(caption.data(), caption.size())] {
         wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, this);
         --message_boxes;
     });

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "online/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorlan {
 namespace {

@@ -128,5 +128,14 @@ TEST_F(OnlineFaults, PastedLineBreaksBecomeBlanks) {
     EXPECT_FALSE(server.try_take("recv", 1).has_value());
 }
 
+// A server's message box still waiting to be shown when the window is closed is not shown:
+// Destroy() leaves the frame in place until the loop is idle, and the box would open on it.
+TEST_F(OnlineFaults, AMessageWaitingWhenTheWindowClosesIsNotShown) {
+    ASSERT_TRUE(frame->queue_message("Closing time.", "Note"));
+    frame->Close();  // a box shown now would be an unexpected dialog
+    EXPECT_TRUE(pump_until([&] { return !alive; }));
+    pump_for(100ms);
+}
+
 }  // namespace
 }  // namespace vorlan::gui

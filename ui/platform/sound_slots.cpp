@@ -1,31 +1,17 @@
 #include "ui/platform/sound_slots.hpp"
 
-#include <unicode/utf8.h>
-
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "base/utf8.hpp"
+
 namespace vorlan::platform {
-namespace {
-
-bool is_utf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 SoundSlots::SoundSlots(AssetSource assets) : assets_(std::move(assets)) {}
 
 int SoundSlots::play(std::string_view sound) {
-    if (!is_utf8(sound)) throw std::invalid_argument("Sound name is not valid UTF-8.");
+    if (!is_valid_utf8(sound)) throw std::invalid_argument("Sound name is not valid UTF-8.");
     const std::string path = "sounds/" + std::string(sound);
 
     std::lock_guard lock(mutex_);

@@ -2,10 +2,11 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "base/unique_fd.hpp"
 
 namespace vorlan::platform {
 namespace {
@@ -15,11 +16,9 @@ bool accepts_connections(const char* socket_path) {
     if (!socket_path || std::strlen(socket_path) >= sizeof address.sun_path) return false;
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, socket_path);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool accepted =
-        fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0) close(fd);
-    return accepted;
+    const UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return fd &&
+           connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 SPDConnection* connect_to(const SPDConnectionAddress& address, bool autospawn) {
