@@ -1,6 +1,5 @@
 #include "savegame/saved_game.hpp"
 
-#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -10,7 +9,6 @@ namespace vorlan::savegame {
 namespace {
 
 constexpr std::int64_t max_board_size = 26;  // columns are named A to Z
-constexpr std::string_view cell_letters = ".wbWB";
 
 [[noreturn]] void refuse(const std::string& why) { throw RecordError("not a saved game: " + why); }
 
@@ -54,8 +52,7 @@ Board board_from(const Value& value, std::size_t size) {
         std::string cells;
         for (const Value& cell : list_of(row, size, "a board row")) {
             const std::string* text = cell.get_if<std::string>();
-            if (!text || text->size() != 1 ||
-                cell_letters.find(text->front()) == cell_letters.npos) {
+            if (!text || text->size() != 1 || piece_of(text->front()) == Piece::off_board) {
                 refuse("a board cell is none of \".\", \"w\", \"b\", \"W\", \"B\"");
             }
             cells += text->front();
