@@ -37,7 +37,7 @@ template <class Generate>
 std::vector<MovePath> piece_moves(const engine::Ruleset& rules, const Board& board, int r, int c,
                                   Generate generate) {
     engine::Search search(rules, board);
-    if (r < 0 || r >= rules.n || c < 0 || c >= rules.n)
+    if (r < 0 || r >= rules.size || c < 0 || c >= rules.size)
         throw std::out_of_range("square off the board");
     engine::MoveList list;
     generate(search.generator(), rules.index(r, c), list);

@@ -66,7 +66,7 @@ class Generator {
     PieceScan scan_piece(Sq from) const;
 
     // The boards of the six variants, 8 and 10 by 10, use whole-set steps (movegen_bits.cpp).
-    bool uses_bits() const { return rules_.n == 8 || rules_.n == 10; }
+    bool uses_bits() const { return rules_.size == 8 || rules_.size == 10; }
     void init_bits();
     // Pieces of `side` with a first capture leg, in scan order.
     Bits capturing_pieces(int side) const;

@@ -57,12 +57,12 @@ Bits free_cells(Bits board, const Position& pos) {
 }  // namespace
 
 void Generator::init_bits() {
-    for (int r = 0; r < rules_.n; ++r)
-        for (int c = 0; c < rules_.n; ++c)
+    for (int r = 0; r < rules_.size; ++r)
+        for (int c = 0; c < rules_.size; ++c)
             board_ |= static_cast<Bits>(1) << rules_.bit(rules_.index(r, c));
     if (!rules_.flying_kings) return;
-    rays_.resize(rules_.n * rules_.width);
-    for (int b = 0; b < rules_.n * rules_.width; ++b) {
+    rays_.resize(rules_.size * rules_.width);
+    for (int b = 0; b < rules_.size * rules_.width; ++b) {
         for (int i = 0; i < 4; ++i) {
             const int d = rules_.diagonal[i];
             for (int s = b + d; has_bit(board_, s); s += d)
@@ -93,7 +93,7 @@ Bits Generator::capturers(int side, Bits free, int& flying_moves) const {
 Bits Generator::capturing_pieces(int side) const {
     int unused = 0;
     const Bits free = free_cells(board_, pos_);
-    return rules_.n == 8 ? capturers<8>(side, free, unused) : capturers<10>(side, free, unused);
+    return rules_.size == 8 ? capturers<8>(side, free, unused) : capturers<10>(side, free, unused);
 }
 
 // The first piece along each ray is found with one bit scan: the lowest bit on the rays
@@ -140,8 +140,8 @@ Mobility Generator::mobility_by_bits() {
 }
 
 Mobility Generator::mobility() {
-    if (rules_.n == 8) return mobility_by_bits<8>();
-    if (rules_.n == 10) return mobility_by_bits<10>();
+    if (rules_.size == 8) return mobility_by_bits<8>();
+    if (rules_.size == 10) return mobility_by_bits<10>();
     return mobility_by_piece();
 }
 

@@ -20,8 +20,8 @@ int base_value(Piece piece, int row, int n) {
 
 }  // namespace
 
-Ruleset::Ruleset(const Rules& rules) : Rules(rules), n(rules.size), width(rules.size + 1) {
-    if (n < 0 || n > max_size) throw std::invalid_argument("board size out of range");
+Ruleset::Ruleset(const Rules& rules) : Rules(rules), width(rules.size + 1) {
+    if (size < 0 || size > max_size) throw std::invalid_argument("board size out of range");
     diagonal = {-width - 1, -width + 1, width - 1, width + 1};
     const int up_left = diagonal[0], up_right = diagonal[1];
     const int down_left = diagonal[2], down_right = diagonal[3];
@@ -59,14 +59,14 @@ Ruleset::Ruleset(const Rules& rules) : Rules(rules), n(rules.size), width(rules.
     }
 
     value.assign(piece_codes * cells(), 0);
-    const int low = std::max(1, n / 4);
-    const int high = std::min(n - 2, n - 1 - n / 4);
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
+    const int low = std::max(1, size / 4);
+    const int high = std::min(size - 2, size - 1 - size / 4);
+    for (int r = 0; r < size; ++r) {
+        for (int c = 0; c < size; ++c) {
             const bool centre = low <= r && r <= high && low <= c && c <= high;
             for (Piece piece :
                  {Piece::black_man, Piece::white_man, Piece::black_king, Piece::white_king}) {
-                int v = base_value(piece, r, n) + (centre ? 8 : 0);
+                int v = base_value(piece, r, size) + (centre ? 8 : 0);
                 value[code(piece) * cells() + index(r, c)] =
                     colour_of(piece) == Colour::black ? v : -v;
             }
@@ -75,13 +75,13 @@ Ruleset::Ruleset(const Rules& rules) : Rules(rules), n(rules.size), width(rules.
 }
 
 Position::Position(const Ruleset& rules, const Board& board) : first_(rules.first()) {
-    if (static_cast<int>(board.size()) != rules.n)
+    if (static_cast<int>(board.size()) != rules.size)
         throw std::invalid_argument("board has not as many rows as the rules' size");
     cells.fill(border);
-    for (int r = 0; r < rules.n; ++r) {
-        if (static_cast<int>(board[r].size()) != rules.n)
+    for (int r = 0; r < rules.size; ++r) {
+        if (static_cast<int>(board[r].size()) != rules.size)
             throw std::invalid_argument("board row has not as many cells as the rules' size");
-        for (int c = 0; c < rules.n; ++c) {
+        for (int c = 0; c < rules.size; ++c) {
             const Piece piece = piece_of(board[r][c]);
             if (piece == border) throw std::invalid_argument("board holds an unknown cell");
             const Sq sq = rules.index(r, c);

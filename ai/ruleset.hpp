@@ -18,18 +18,17 @@ inline constexpr Piece border = Piece::off_board;
 inline constexpr int piece_codes = code(border);
 
 inline constexpr int max_size = 32;
-// Rows of n + 1 cells, the last one a border shared by both edges, a border row above and
+// Rows of size + 1 cells, the last one a border shared by both edges, a border row above and
 // below, and one more cell each end so that every diagonal step from the board stays inside.
 inline constexpr int max_cells = (max_size + 2) * (max_size + 1) + 2;
-// One bit per cell from the first board cell on: row r, column c is bit r * (n + 1) + c.
+// One bit per cell from the first board cell on: row r, column c is bit r * (size + 1) + c.
 inline constexpr int max_words = (max_size * (max_size + 1) + 63) / 64;
 
 using Sq = std::uint16_t;
 
 // The rules and geometry of one call, read once: nothing changes them while it runs.
 struct Ruleset : Rules {
-    int n = 8;  // the board's size
-    int width = 9;
+    int width = 0;  // size + 1: a row's cells and the border after them
 
     // Offsets of the four diagonals in the fixed order up-left, up-right, down-left,
     // down-right; the same numbers move a bit along the diagonal.
@@ -59,11 +58,11 @@ struct Ruleset : Rules {
     Sq first() const { return index(0, 0); }
     int bit(Sq sq) const { return sq - first(); }
     Sq square(int bit) const { return static_cast<Sq>(bit + first()); }
-    int cells() const { return (n + 2) * width + 2; }
-    int words() const { return (n * width + 63) / 64; }
+    int cells() const { return (size + 2) * width + 2; }
+    int words() const { return (size * width + 63) / 64; }
     int piece_value(Piece cell, Sq sq) const { return value[code(cell) * cells() + sq]; }
 
-    Piece promoted(Piece piece, Sq landing) const { return crowned(piece, row(landing), n); }
+    Piece promoted(Piece piece, Sq landing) const { return crowned(piece, row(landing), size); }
     const Steps& move_steps_of(Piece piece) const { return move_steps[code(piece)]; }
     const Steps& capture_steps_of(Piece piece) const { return capture_steps[code(piece)]; }
 };
