@@ -14,8 +14,8 @@
 namespace vorlan {
 namespace {
 
-void next_move(benchmark::State& state, const testing::SearchPosition& p) {
-    AI ai = testing::ai_for(p.variant);
+void next_move(benchmark::State& state, const test::SearchPosition& p) {
+    AI ai = test::ai_for(p.variant);
     ai.board = p.board;
     const engine::Ruleset rules(ai.rules_values());
     engine::Search search(rules, p.board);
@@ -29,9 +29,9 @@ void next_move(benchmark::State& state, const testing::SearchPosition& p) {
 
 // The public list, boards and paths converted at every call, both colours of every position.
 void get_legal_moves(benchmark::State& state) {
-    const auto positions = testing::search_positions();
+    const auto positions = test::search_positions();
     std::vector<AI> ais;
-    for (const auto& p : positions) ais.push_back(testing::ai_for(p.variant));
+    for (const auto& p : positions) ais.push_back(test::ai_for(p.variant));
     std::int64_t moves = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < positions.size(); ++i)
@@ -46,12 +46,12 @@ void get_legal_moves(benchmark::State& state) {
 
 // The generator as the search uses it: on its own position, into a reused list.
 void generate_moves(benchmark::State& state) {
-    const auto positions = testing::search_positions();
+    const auto positions = test::search_positions();
     std::vector<engine::Ruleset> rules;
     rules.reserve(positions.size());
     std::vector<std::unique_ptr<engine::Search>> searches;
     for (const auto& p : positions) {
-        rules.emplace_back(testing::ai_for(p.variant).rules_values());
+        rules.emplace_back(test::ai_for(p.variant).rules_values());
         searches.push_back(std::make_unique<engine::Search>(rules.back(), p.board));
     }
     engine::MoveList list;
@@ -69,7 +69,7 @@ void generate_moves(benchmark::State& state) {
 }
 
 const int registered = [] {
-    static const auto positions = testing::search_positions();
+    static const auto positions = test::search_positions();
     for (const auto& p : positions)
         benchmark::RegisterBenchmark(("next_move/" + p.name).c_str(), next_move, p)
             ->Unit(benchmark::kMillisecond);

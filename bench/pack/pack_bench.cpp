@@ -37,11 +37,11 @@ class BenchPack {
         std::string bytes(size, '\0');
         for (char& byte : bytes) byte = static_cast<char>(generator());
         const auto file = dir_ / ("asset" + std::to_string(seed));
-        fixture::write_file(file, bytes);
+        test::write_file(file, bytes);
         return file.string();
     }
 
-    fixture::TempDir dir_{"vorlan-bench"};
+    test::TempDir dir_{"vorlan-bench"};
 };
 
 const BenchPack& bench_pack() {

@@ -29,7 +29,7 @@ AssetSource uncached(const std::string& file) {
 }
 
 void play_sound(benchmark::State& state, const AssetSource& source) {
-    fixture::use_dummy_audio();
+    test::use_dummy_audio();
     AudioOutput audio;
     SoundSlots slots(source);
     for (auto _ : state) benchmark::DoNotOptimize(slots.play("sound.ogg"));
@@ -45,7 +45,7 @@ BENCHMARK(BM_PlayCachedLongSound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayUncachedShortSound)->Unit(benchmark::kMicrosecond);
 
 void speak_text(benchmark::State& state, const SpeechOptions& options) {
-    fixture::use_dummy_audio();
+    test::use_dummy_audio();
     SpeechAndSound voice(cached("short.ogg"), options);
     const std::string text = "White soldier from C3 to D4.";
     for (auto _ : state) voice.speak(text);
@@ -53,12 +53,12 @@ void speak_text(benchmark::State& state, const SpeechOptions& options) {
 
 // The server takes every text at once but never speaks: only the hand-over is measured.
 void BM_SpeakHandOverToHungServer(benchmark::State& state) {
-    fixture::SpeechServer server;
+    test::SpeechServer server;
     server.pause();
     speak_text(state, {.socket_path = server.socket_path(), .autospawn = false});
 }
 void BM_SpeakHandOverWithNoServer(benchmark::State& state) {
-    fixture::TempDir nowhere("vorlan-bench");
+    test::TempDir nowhere("vorlan-bench");
     speak_text(state, {.socket_path = nowhere.path() / "none.sock", .autospawn = false});
 }
 BENCHMARK(BM_SpeakHandOverToHungServer)->Unit(benchmark::kMicrosecond)->Iterations(200000);

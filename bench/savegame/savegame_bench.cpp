@@ -21,12 +21,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void ReadTool(benchmark::State& bench, const test::HostileFile& hostile) {
-    const fixture::TempDir dir("vorlan-bench");
+    const test::TempDir dir("vorlan-bench");
     const auto path = dir / "hostile.vg";
     std::size_t file_size = 0;
     {
         const std::string stream = hostile.stream();
-        fixture::write_file(path, stream);
+        test::write_file(path, stream);
         file_size = stream.size();
     }
     long peak_kib = 0;

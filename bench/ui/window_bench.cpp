@@ -28,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-fixture::SpeechServer* speech_server = nullptr;
+test::SpeechServer* speech_server = nullptr;
 platform::SpeechAndSound* speech_layer = nullptr;
 
 double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
@@ -36,18 +36,18 @@ double seconds(Clock::duration duration) { return std::chrono::duration<double>(
 void close(Mywin* frame) {
     wxWeakRef<Mywin> alive(frame);
     frame->Destroy();
-    gui::pump_until([&] { return !alive; });
+    test::pump_until([&] { return !alive; });
 }
 
 void StartupToMainMenu(benchmark::State& bench) {
     for (auto _ : bench) {
         const auto start = Clock::now();
         GameState state;
-        gui::RecordingVoice voice;
+        test::RecordingVoice<PlayerVoice> voice;
         auto pack =
             pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
         auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
-        gui::pump_until(
+        test::pump_until(
             [&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(frame->menu_list()); });
         bench.SetIterationTime(seconds(Clock::now() - start));
         close(frame);
@@ -84,8 +84,8 @@ void key_on_board(benchmark::State& bench, PlayerVoice& voice,
     state.set_turn(Turn::white);
     frame->prepare_board(variant_record(0));
     frame->board(true);
-    gui::pump_until([&] { return wxWindow::FindFocus() == frame->board_grid()->GetGridWindow(); });
-    gui::pump_for(std::chrono::milliseconds(200));
+    test::pump_until([&] { return wxWindow::FindFocus() == frame->board_grid()->GetGridWindow(); });
+    test::pump_for(std::chrono::milliseconds(200));
     state.set_cursor(7, 0);
     // Timed from the moment the window receives the key, before its accelerators run.
     Clock::time_point received;
@@ -95,7 +95,7 @@ void key_on_board(benchmark::State& bench, PlayerVoice& voice,
     });
     for (auto _ : bench) {
         const std::size_t before = heard();
-        gui::press('c');
+        test::press('c');
         while (heard() == before) wxTheApp->Yield(true);
         bench.SetIterationTime(measure(received));
     }
@@ -103,7 +103,7 @@ void key_on_board(benchmark::State& bench, PlayerVoice& voice,
 }
 
 void KeyPressToSpeech(benchmark::State& bench) {
-    gui::RecordingVoice voice;
+    test::RecordingVoice<PlayerVoice> voice;
     key_on_board(
         bench, voice, [&] { return voice.count(); },
         [](Clock::time_point received) { return seconds(Clock::now() - received); });
@@ -147,8 +147,8 @@ Mywin* board_screen(GameState& state, PlayerVoice& voice, int size) {
     rules.set("size", std::int64_t{size});
     frame->prepare_board(rules);
     frame->board(true);
-    gui::pump_until([&] { return wxWindow::FindFocus() == frame->board_grid()->GetGridWindow(); });
-    gui::pump_for(std::chrono::milliseconds(200));
+    test::pump_until([&] { return wxWindow::FindFocus() == frame->board_grid()->GetGridWindow(); });
+    test::pump_for(std::chrono::milliseconds(200));
     return frame;
 }
 
@@ -159,7 +159,7 @@ constexpr int largest = 26;
 // repaint of what it rewrote. The counters split the time between the two.
 void refresh_after(benchmark::State& bench, const std::function<void(GameState&, int)>& change) {
     GameState state;
-    gui::RecordingVoice voice;
+    test::RecordingVoice<PlayerVoice> voice;
     Mywin* frame = board_screen(state, voice, largest);
     int round = 0;
     double refresh = 0, repaint = 0;
@@ -211,8 +211,8 @@ BENCHMARK(RefreshChainLeg)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iter
 }  // namespace vorlan
 
 int main(int argc, char** argv) {
-    vorlan::fixture::SpeechServer server;
-    vorlan::fixture::use_dummy_audio();
+    vorlan::test::SpeechServer server;
+    vorlan::test::use_dummy_audio();
     vorlan::platform::SpeechAndSound voice(
         [](std::string_view) { return nullptr; },
         {.socket_path = server.socket_path(), .autospawn = false});

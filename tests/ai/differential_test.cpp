@@ -22,8 +22,8 @@ struct Config {
 
 std::vector<Config> configs() {
     std::vector<Config> out;
-    for (const auto& v : testing::variants())
-        out.push_back({v.name, testing::record_of(v.name), v.rules});
+    for (const auto& v : test::variants())
+        out.push_back({v.name, test::record_of(v.name), v.rules});
     out.push_back({"no record", std::nullopt, Rules{}});
     out.push_back({"empty record", RulesRecord{}, Rules{}});
     out.push_back({"10, flying",
@@ -72,7 +72,7 @@ Board random_placement(std::mt19937& rng, int n, bool playable_only) {
 }
 
 Board random_game(std::mt19937& rng, const reference::ReferenceAI& ref, int n) {
-    Board b = fixture::start_board(n);
+    Board b = test::start_board(n);
     const int plies = std::uniform_int_distribution<int>(0, 70)(rng);
     char color = 'w';
     for (int i = 0; i < plies; ++i) {

@@ -27,14 +27,13 @@
 #include "rules/move_entry.hpp"
 #include "rules/rule_book.hpp"
 #include "tests/ai/support.hpp"
-#include "tests/rules/recorders.hpp"
 #include "tests/support/common/boards.hpp"
 #include "tests/support/common/recorders.hpp"
 
 namespace vorlan {
 namespace {
 
-using fixture::Log;
+using test::Log;
 
 struct Position {
     const char* kind;
@@ -60,7 +59,7 @@ class Positions {
     std::vector<Position> all() {
         std::vector<Position> out;
         for (char colour : {'w', 'b'})
-            out.push_back({"start", fixture::start_board(size_), colour});
+            out.push_back({"start", test::start_board(size_), colour});
         for (int game = 0; game < 4; ++game) self_play(out);
         for (int i = 0; i < 60; ++i) out.push_back({"random, kings", random_board(), colour()});
         for (int i = 0; i < 40; ++i) out.push_back(about_to_crown());
@@ -81,7 +80,7 @@ class Positions {
     // A few random opening moves, then the computer against itself at a shallow depth;
     // every position on the way.
     void self_play(std::vector<Position>& out) {
-        Board board = fixture::start_board(size_);
+        Board board = test::start_board(size_);
         char turn = 'w';
         const int opening = below(8);
         AI player = ai_;
@@ -210,8 +209,8 @@ class MoveKey {
   private:
     bool white_;
     Log log_;
-    fixture::RecordingVoice voice_{log_};
-    testing::RecordingHandoff handoff_{log_};
+    test::RecordingVoice<> voice_{log_};
+    test::RecordingHandoff handoff_{log_};
     GameState state_;
     StateRelay relay_{state_};
 };
@@ -417,8 +416,8 @@ TEST(MoveEntryAgainstGenerator, EveryGeneratedMoveCanBeEnteredAndNothingElse) {
     std::map<std::string, Figures> by_variant;
     std::vector<std::string> faults;
     std::uint32_t seed = 1105;
-    for (const auto& variant : testing::variants()) {
-        const RulesRecord record = testing::record_of(variant.name);
+    for (const auto& variant : test::variants()) {
+        const RulesRecord record = test::record_of(variant.name);
         Agreement agreement(variant.name, record);
         for (const Position& p : Positions(record, variant.rules.size, seed++).all())
             agreement.check(p);
@@ -428,7 +427,7 @@ TEST(MoveEntryAgainstGenerator, EveryGeneratedMoveCanBeEnteredAndNothingElse) {
 
     Figures total;
     Figures::print_heading();
-    for (const auto& variant : testing::variants()) {
+    for (const auto& variant : test::variants()) {
         const Figures& f = by_variant[variant.name];
         f.print(variant.name);
         total.add(f);

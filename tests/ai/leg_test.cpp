@@ -9,7 +9,7 @@ namespace vorlan {
 namespace {
 
 TEST(AnalyzeLeg, Kinds) {
-    using fixture::board_with;
+    using test::board_with;
     struct Case {
         const char* what;
         Board board;
@@ -78,7 +78,7 @@ TEST(AnalyzeLeg, Kinds) {
 }
 
 TEST(AnalyzeLeg, CaptureNamesTheTakenPiece) {
-    const Board b = fixture::board_with(10, {{9, 0, 'B'}, {5, 4, 'W'}});
+    const Board b = test::board_with(10, {{9, 0, 'B'}, {5, 4, 'W'}});
     const Leg leg = analyze_leg(b, 9, 0, 2, 7, true);
     EXPECT_EQ(leg.kind, LegKind::capture);
     EXPECT_EQ(leg.capture_row, 5);

@@ -7,14 +7,14 @@
 namespace vorlan {
 namespace {
 
-using fixture::board_with;
-using testing::ai_for;
-using testing::path;
+using test::board_with;
+using test::ai_for;
+using test::path;
 using Paths = std::vector<MovePath>;
 
 TEST(MoveGeneration, ScanAndDirectionOrderOfSimpleMoves) {
     const AI ai = ai_for("english");
-    const Board start = fixture::start_board(8);
+    const Board start = test::start_board(8);
     EXPECT_EQ(ai.get_legal_moves(start, 'b'),
               (Paths{path({{2, 1}, {3, 0}}), path({{2, 1}, {3, 2}}), path({{2, 3}, {3, 2}}),
                      path({{2, 3}, {3, 4}}), path({{2, 5}, {3, 4}}), path({{2, 5}, {3, 6}}),
@@ -41,7 +41,7 @@ TEST(MoveGeneration, FlyingKingSlidesNearestFirstInDiagonalOrder) {
 
 TEST(MoveGeneration, CaptureIsCompulsoryForTheWholeSide) {
     const Board b = board_with(8, {{2, 3, 'b'}, {3, 4, 'w'}, {0, 1, 'b'}, {1, 6, 'b'}});
-    for (const auto& v : testing::variants()) {
+    for (const auto& v : test::variants()) {
         if (v.rules.size != 8) continue;
         EXPECT_EQ(ai_for(v.name).get_legal_moves(b, 'b'), Paths{path({{2, 3}, {4, 5}})}) << v.name;
     }
@@ -163,11 +163,11 @@ TEST(MoveGeneration, CaptureCount) {
 
 TEST(MoveGeneration, BoardThatDoesNotFitTheRulesIsRefused) {
     const AI ai = ai_for("international");
-    EXPECT_THROW(ai.get_legal_moves(fixture::start_board(8), 'w'), std::invalid_argument);
-    Board odd = fixture::start_board(10);
+    EXPECT_THROW(ai.get_legal_moves(test::start_board(8), 'w'), std::invalid_argument);
+    Board odd = test::start_board(10);
     odd[4][4] = 'x';
     EXPECT_THROW(ai.get_legal_moves(odd, 'w'), std::invalid_argument);
-    EXPECT_THROW(ai.get_captures_for_piece(fixture::start_board(10), 10, 0), std::out_of_range);
+    EXPECT_THROW(ai.get_captures_for_piece(test::start_board(10), 10, 0), std::out_of_range);
 }
 
 }  // namespace

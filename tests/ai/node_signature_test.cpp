@@ -40,8 +40,8 @@ constexpr std::uint64_t signature = 198973;
 
 TEST(NodeSignature, DepthFiveSearch) {
     std::uint64_t total = 0;
-    for (const testing::SearchPosition& p : testing::search_positions()) {
-        AI ai = testing::ai_for(p.variant, depth);
+    for (const test::SearchPosition& p : test::search_positions()) {
+        AI ai = test::ai_for(p.variant, depth);
         ai.board = p.board;
         const engine::Ruleset rules(ai.rules_values());
         engine::Search search(rules, p.board);

@@ -37,8 +37,8 @@ const Figures figures[] = {
 
 TEST(Perft, StartPositions) {
     for (const Figures& f : figures) {
-        const AI ai = testing::ai_for(f.variant);
-        const Board start = fixture::start_board(ai.size());
+        const AI ai = test::ai_for(f.variant);
+        const Board start = test::start_board(ai.size());
         for (std::size_t d = 1; d <= f.counts.size(); ++d)
             EXPECT_EQ(perft(ai, start, 'w', static_cast<int>(d)), f.counts[d - 1])
                 << f.variant << " depth " << d;
@@ -48,8 +48,8 @@ TEST(Perft, StartPositions) {
 // The public move list and apply_move agree with the engine's own make and unmake.
 TEST(Perft, PublicOperationsGiveTheSameCounts) {
     for (const Figures& f : figures) {
-        const AI ai = testing::ai_for(f.variant);
-        const Board start = fixture::start_board(testing::rules_of(f.variant).size);
+        const AI ai = test::ai_for(f.variant);
+        const Board start = test::start_board(test::rules_of(f.variant).size);
         EXPECT_EQ(public_perft(ai, start, 'w', 4), f.counts[3]) << f.variant;
         EXPECT_EQ(public_perft(ai, start, 'b', 4), f.counts[3]) << f.variant;
     }

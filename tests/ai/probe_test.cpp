@@ -20,7 +20,7 @@ using nlohmann::ordered_json;
 // they stand, so that numbers beyond any C++ integer reach the tool as written.
 std::string line_with(const std::string& counts) {
     ordered_json rows = ordered_json::array();
-    for (const std::string& row : fixture::start_board(8)) {
+    for (const std::string& row : test::start_board(8)) {
         ordered_json cells = ordered_json::array();
         for (char cell : row) cells.push_back(std::string(1, cell));
         rows.push_back(cells);

@@ -14,14 +14,14 @@ TEST(RulesModel, NewOpponentHoldsTheEnglishRecordAndNoBoard) {
     EXPECT_EQ(ai.depth, 5);
     EXPECT_FALSE(ai.board.has_value());
     ASSERT_TRUE(ai.mode.has_value());
-    EXPECT_EQ(*ai.mode, testing::record_of("english"));
+    EXPECT_EQ(*ai.mode, test::record_of("english"));
     EXPECT_EQ(AI(3).depth, 3);
 }
 
 TEST(RulesModel, NoRecordFallsBackToTheDefault) {
     AI ai;
     ai.mode = std::nullopt;  // as the shared state's placeholder before a game
-    EXPECT_EQ(ai.rules(), testing::record_of("english"));
+    EXPECT_EQ(ai.rules(), test::record_of("english"));
     EXPECT_EQ(ai.size(), 8);
     EXPECT_EQ(ai.man_move_directions('b'), (Steps{{1, -1}, {1, 1}}));
     EXPECT_EQ(ai.man_capture_directions('w'), (Steps{{-1, -1}, {-1, 1}}));
@@ -37,11 +37,11 @@ TEST(RulesModel, MissingKeysFallBackOneByOne) {
 
     // Without promotion_ends a man crowned by a capture stops there: the chain below would
     // go on for a king.
-    const Board b = fixture::board_with(8, {{5, 2, 'b'}, {6, 3, 'w'}, {6, 5, 'w'}});
-    EXPECT_EQ(ai.get_legal_moves(b, 'b'), std::vector<MovePath>{testing::path({{5, 2}, {7, 4}})});
+    const Board b = test::board_with(8, {{5, 2, 'b'}, {6, 3, 'w'}, {6, 5, 'w'}});
+    EXPECT_EQ(ai.get_legal_moves(b, 'b'), std::vector<MovePath>{test::path({{5, 2}, {7, 4}})});
     ai.mode->set("promotion_ends", false);
     EXPECT_EQ(ai.get_legal_moves(b, 'b'),
-              std::vector<MovePath>{testing::path({{5, 2}, {7, 4}, {5, 6}})});
+              std::vector<MovePath>{test::path({{5, 2}, {7, 4}, {5, 6}})});
 }
 
 TEST(RulesModel, RecordPutIntoModeTakesEffectAtTheNextCall) {
@@ -92,7 +92,7 @@ TEST(RulesModel, Promotion) {
     EXPECT_EQ(ai.promote_piece('w', 0), std::make_pair('W', true));
     EXPECT_EQ(ai.promote_piece('W', 0), std::make_pair('W', false));
     EXPECT_EQ(ai.promote_piece('.', 7), std::make_pair('.', false));
-    ai.mode = testing::record_of("international");
+    ai.mode = test::record_of("international");
     EXPECT_EQ(ai.promote_piece('b', 7), std::make_pair('b', false));
     EXPECT_EQ(ai.promote_piece('b', 9), std::make_pair('B', true));
 }

@@ -10,7 +10,7 @@
 #include "tests/ai/support.hpp"
 #include "tests/support/common/boards.hpp"
 
-namespace vorlan::testing {
+namespace vorlan::test {
 
 struct SearchPosition {
     std::string name;
@@ -23,7 +23,7 @@ inline std::vector<SearchPosition> search_positions() {
     std::vector<SearchPosition> all;
     for (const auto& v : variants())
         all.push_back(
-            {std::string(v.name) + "/opening", v.name, fixture::start_board(v.rules.size), 'w'});
+            {std::string(v.name) + "/opening", v.name, test::start_board(v.rules.size), 'w'});
     all.insert(all.end(),
                {
                    {"english/kings",
@@ -85,4 +85,4 @@ inline std::vector<SearchPosition> search_positions() {
     return all;
 }
 
-}  // namespace vorlan::testing
+}  // namespace vorlan::test

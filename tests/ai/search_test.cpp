@@ -9,14 +9,14 @@
 namespace vorlan {
 namespace {
 
-using fixture::board_with;
-using testing::ai_for;
-using testing::path;
+using test::board_with;
+using test::ai_for;
+using test::path;
 
 TEST(Evaluation, StartPositionsAreEven) {
-    for (const auto& v : testing::variants()) {
+    for (const auto& v : test::variants()) {
         const AI ai = ai_for(v.name);
-        const Board start = fixture::start_board(v.rules.size);
+        const Board start = test::start_board(v.rules.size);
         EXPECT_EQ(ai.evaluate(start, 'w'), 0) << v.name;
         EXPECT_EQ(ai.evaluate(start, 'b'), 0) << v.name;
     }
@@ -120,9 +120,9 @@ TEST(NextMove, AvoidsALossTheSearchSees) {
 
 TEST(NextMove, LeavesItsBoardAsItWas) {
     AI ai = ai_for("international");
-    ai.board = fixture::start_board(10);
+    ai.board = test::start_board(10);
     ai.next_move('w');
-    EXPECT_EQ(*ai.board, fixture::start_board(10));
+    EXPECT_EQ(*ai.board, test::start_board(10));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "rules/rules_record.hpp"
 #include "rules/variants.hpp"
 
-namespace vorlan::testing {
+namespace vorlan::test {
 
 struct Variant {
     const char* name;
@@ -51,4 +51,4 @@ inline AI ai_for(std::string_view variant, int depth = 5) {
 
 inline MovePath path(std::initializer_list<Square> squares) { return MovePath(squares); }
 
-}  // namespace vorlan::testing
+}  // namespace vorlan::test

@@ -13,18 +13,18 @@
 namespace vorlan {
 namespace {
 
-using fixture::board_with;
-using fixture::Log;
-using testing::slept;
+using test::board_with;
+using test::Log;
+using test::slept;
 using Sentences = std::vector<std::string>;
 
-const std::string your_turn = "speak:It is your turn.";
+const std::string your_turn = "It is your turn.";
 
 class TurnDriverTest : public ::testing::Test {
   protected:
     // The computer to move; `lastmove` and `movement` hold leftovers the turn must replace.
     void new_game(const char* variant, Board board, bool player_white) {
-        state.set_gamemode(testing::record_of(variant));
+        state.set_gamemode(test::record_of(variant));
         state.set_board(std::move(board));
         state.set_wantturn(player_white);
         state.set_turn(turn_of(!player_white));
@@ -57,8 +57,8 @@ class TurnDriverTest : public ::testing::Test {
     GameState state;
     StateRelay relay{state};
     AI ai;
-    fixture::RecordingVoice voice{log};
-    testing::FakeClock clock{log};
+    test::RecordingVoice<> voice{log};
+    test::FakeClock clock{log};
     std::vector<std::pair<double, double>> draws;
     std::stop_source stop;
 };
@@ -76,7 +76,7 @@ TEST_F(TurnDriverTest, SimpleMoveIsAnnouncedPlayedAndTheTurnHandedBack) {
     run();
 
     const std::string sentence = "Opponent moves soldier from B6 to A5.";
-    EXPECT_EQ(log, (Log{slept(2), "speak:" + sentence, "play:tap.ogg", your_turn}));
+    EXPECT_EQ(log, (Log{slept(2), sentence, "play:tap.ogg", your_turn}));
     EXPECT_TRUE(lastmove_at_first_sentence.empty());
     EXPECT_EQ(state.lastmove(), Sentences{sentence});
     EXPECT_EQ(moves_added(), Sentences{sentence});
@@ -113,7 +113,7 @@ TEST_F(TurnDriverTest, CaptureScoresForTheComputerColour) {
         new_game("english", c.board, c.player_white);
         state.set_scores({0, 0});
         run();
-        EXPECT_EQ(log, (Log{slept(2), "speak:" + c.sentence, "play:capture2.ogg", your_turn}));
+        EXPECT_EQ(log, (Log{slept(2), c.sentence, "play:capture2.ogg", your_turn}));
         EXPECT_EQ(state.scores(), c.scores) << c.sentence;
         EXPECT_EQ(moves_added(), Sentences{c.sentence});
         EXPECT_EQ(state.lastmove(), Sentences{c.sentence});
@@ -129,8 +129,8 @@ TEST_F(TurnDriverTest, CaptureChainIsReplayedLegByLeg) {
                               "Opponent captures soldier at E5 by moving D6 to F4.",
                               "Opponent captures soldier at G3 by moving F4 to H2."};
     EXPECT_EQ(log,
-              (Log{slept(2), "speak:" + sentences[0], "play:capture2.ogg", "speak:" + sentences[1],
-                   "play:capture2.ogg", "speak:" + sentences[2], "play:capture2.ogg", your_turn}));
+              (Log{slept(2), sentences[0], "play:capture2.ogg", sentences[1],
+                   "play:capture2.ogg", sentences[2], "play:capture2.ogg", your_turn}));
     EXPECT_EQ(moves_added(), sentences);
     EXPECT_EQ(state.lastmove(), sentences);
     EXPECT_EQ(state.scores(), (Scores{3, 0}));
@@ -141,7 +141,7 @@ TEST_F(TurnDriverTest, PromotionIsAnnouncedAndFollowedByARandomPause) {
     new_game("english", board_with(8, {{6, 1, 'b'}, {7, 2, 'w'}}), true);
     run();
     const Sentences sentences{"Opponent moves soldier from B2 to A1.", "Opponent promotes at A1."};
-    EXPECT_EQ(log, (Log{slept(2), "speak:" + sentences[0], "play:tap.ogg", "speak:" + sentences[1],
+    EXPECT_EQ(log, (Log{slept(2), sentences[0], "play:tap.ogg", sentences[1],
                         slept(3.25), your_turn}));
     EXPECT_EQ(draws, (std::vector<std::pair<double, double>>{{2.0, 4.0}}));
     EXPECT_EQ(state.lastmove(), sentences);
@@ -161,8 +161,8 @@ TEST_F(TurnDriverTest, ManCrownedMidChainGoesOnAsAFlyingKing) {
                               "Opponent promotes at E1.",
                               "Opponent captures soldier at G3 by moving E1 to H4."};
     EXPECT_EQ(log,
-              (Log{slept(2), "speak:" + sentences[0], "play:capture2.ogg", "speak:" + sentences[1],
-                   slept(3.25), "speak:" + sentences[2], "play:capture2.ogg", your_turn}));
+              (Log{slept(2), sentences[0], "play:capture2.ogg", sentences[1],
+                   slept(3.25), sentences[2], "play:capture2.ogg", your_turn}));
     EXPECT_EQ(state.lastmove(), sentences);
     EXPECT_EQ(state.scores(), (Scores{2, 0}));
     EXPECT_EQ(state.board(), board_with(8, {{4, 7, 'B'}, {7, 0, 'w'}}));
@@ -173,7 +173,7 @@ TEST_F(TurnDriverTest, FlyingKingCaptureFromAfarNamesTheTakenPiece) {
              true);
     run();
     const std::string sentence = "Opponent captures soldier at E5 by moving A9 to F4.";
-    EXPECT_EQ(log, (Log{slept(2), "speak:" + sentence, "play:capture2.ogg", your_turn}));
+    EXPECT_EQ(log, (Log{slept(2), sentence, "play:capture2.ogg", your_turn}));
     EXPECT_EQ(state.board(), board_with(10, {{6, 5, 'B'}, {7, 6, 'b'}, {9, 0, 'w'}}));
 }
 
@@ -181,10 +181,10 @@ TEST_F(TurnDriverTest, ComputerWithoutAMoveLosesTheGame) {
     for (bool connected : {true, false}) {
         log.clear();
         new_game("english", board_with(8, {{7, 0, 'w'}}), true);
-        state.set_socket(connected ? std::make_shared<fixture::RecordingConnection>(log, false)
+        state.set_socket(connected ? std::make_shared<test::RecordingConnection>(log, false)
                                    : nullptr);
         run();
-        Log expected{slept(2), "speak:Opponent has no legal moves. You win.", "play:win.ogg"};
+        Log expected{slept(2), "Opponent has no legal moves. You win.", "play:win.ogg"};
         if (connected) {
             expected.push_back("failed:send play|lose.ogg\n");
             expected.push_back(
@@ -201,8 +201,8 @@ TEST_F(TurnDriverTest, ComputerWithoutAMoveLosesTheGame) {
 TEST_F(TurnDriverTest, PlayerWithoutAMoveAfterTheComputersLosesTheGame) {
     new_game("english", board_with(8, {{2, 7, 'b'}}), true);
     run();
-    EXPECT_EQ(log, (Log{slept(2), "speak:Opponent moves soldier from H6 to G5.", "play:tap.ogg",
-                        "speak:You have no more valid moves to play! The game is over.",
+    EXPECT_EQ(log, (Log{slept(2), "Opponent moves soldier from H6 to G5.", "play:tap.ogg",
+                        "You have no more valid moves to play! The game is over.",
                         "play:lose.ogg", "leave_board"}));
     EXPECT_EQ(state.turn(), Turn::white);
 }
@@ -212,7 +212,7 @@ TEST_F(TurnDriverTest, GuardsStopTheTurnWithTheComputerHoldingIt) {
     new_game("english", one_simple_move(), true);
     clock.on_sleep = [&] { state.set_cell(2, 1, '.'); };
     run();
-    EXPECT_EQ(log, (Log{slept(2), "speak:AI error. No piece found to move."}));
+    EXPECT_EQ(log, (Log{slept(2), "AI error. No piece found to move."}));
     EXPECT_EQ(state.turn(), Turn::black);
     EXPECT_EQ(state.movement(), (Movement{{1, 1}}));
     EXPECT_TRUE(moves_added().empty());
@@ -223,9 +223,9 @@ TEST_F(TurnDriverTest, GuardsStopTheTurnWithTheComputerHoldingIt) {
         if (state.cell(7, 4) == 'B') state.set_cell(7, 4, '.');
     };
     run();
-    EXPECT_EQ(log, (Log{slept(2), "speak:Opponent captures soldier at D2 by moving C3 to E1.",
-                        "play:capture2.ogg", "speak:Opponent promotes at E1.", slept(3.25),
-                        "speak:AI error. Moving piece disappeared."}));
+    EXPECT_EQ(log, (Log{slept(2), "Opponent captures soldier at D2 by moving C3 to E1.",
+                        "play:capture2.ogg", "Opponent promotes at E1.", slept(3.25),
+                        "AI error. Moving piece disappeared."}));
     EXPECT_EQ(state.turn(), Turn::black);
     EXPECT_EQ(moves_added().size(), 2u);
 }
@@ -272,7 +272,7 @@ TEST_F(TurnDriverTest, StopDuringASentenceEndsTheTurnAfterIt) {
     voice.on_speak = [&](const std::string&) { stop.request_stop(); };
     run();
     const std::string first = "Opponent captures soldier at C7 by moving B8 to D6.";
-    EXPECT_EQ(log, (Log{slept(2), "speak:" + first}));
+    EXPECT_EQ(log, (Log{slept(2), first}));
     EXPECT_EQ(moves_added(), Sentences{first});
     EXPECT_EQ(state.scores(), (Scores{1, 0}));
     EXPECT_EQ(state.board(), before);

@@ -10,11 +10,11 @@
 #include "ai/turn_clock.hpp"
 #include "tests/support/common/recorders.hpp"
 
-namespace vorlan::testing {
+namespace vorlan::test {
 
 // Time stands still except in sleeps; `scripted` gives the next results of now().
 struct FakeClock : TurnClock {
-    explicit FakeClock(fixture::Log& log) : log(log) {}
+    explicit FakeClock(test::Log& log) : log(log) {}
     TimePoint now() override {
         if (!scripted.empty()) {
             current = scripted.front();
@@ -33,7 +33,7 @@ struct FakeClock : TurnClock {
         scripted = {t0, t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                  Seconds(seconds))};
     }
-    fixture::Log& log;
+    test::Log& log;
     TimePoint current{};
     std::deque<TimePoint> scripted;
     std::function<void()> on_sleep;
@@ -41,4 +41,4 @@ struct FakeClock : TurnClock {
 
 inline std::string slept(double seconds) { return "sleep:" + std::to_string(seconds); }
 
-}  // namespace vorlan::testing
+}  // namespace vorlan::test

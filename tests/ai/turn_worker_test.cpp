@@ -16,7 +16,7 @@ namespace vorlan {
 namespace {
 
 using namespace std::chrono_literals;
-using fixture::Log;
+using test::Log;
 
 void wait_for(const std::atomic<bool>& flag) { flag.wait(false); }
 void raise(std::atomic<bool>& flag) {
@@ -50,7 +50,7 @@ struct HourLongWaits : TurnClock {
 class TurnWorkerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        state.set_gamemode(testing::record_of("english"));
+        state.set_gamemode(test::record_of("english"));
         state.set_board(board);
         state.set_wantturn(true);
         state.set_turn(Turn::black);
@@ -66,12 +66,12 @@ class TurnWorkerTest : public ::testing::Test {
                 [](double low, double) { return low; }};
     }
 
-    const Board board = fixture::board_with(8, {{2, 1, 'b'}, {3, 2, 'w'}, {4, 3, 'w'}});
+    const Board board = test::board_with(8, {{2, 1, 'b'}, {3, 2, 'w'}, {4, 3, 'w'}});
     Log log;
     GameState state;
     StateRelay relay{state};
     AI ai;
-    fixture::RecordingVoice voice{log};
+    test::RecordingVoice<> voice{log};
 };
 
 TEST_F(TurnWorkerTest, StopWakesTheTurnFromItsWaitAndItDoesNothingMore) {
@@ -87,7 +87,7 @@ TEST_F(TurnWorkerTest, StopWakesTheTurnFromItsWaitAndItDoesNothingMore) {
 }
 
 TEST_F(TurnWorkerTest, StopRequestReturnsOnlyAfterTheEffectUnderWay) {
-    testing::FakeClock clock{log};
+    test::FakeClock clock{log};
     std::atomic<bool> speaking{false}, release{false}, stop_returned{false};
     voice.on_speak = [&](const std::string&) {
         raise(speaking);
@@ -105,7 +105,7 @@ TEST_F(TurnWorkerTest, StopRequestReturnsOnlyAfterTheEffectUnderWay) {
     raise(release);
     stopper.join();
     worker.stop_and_join();
-    EXPECT_EQ(log, (Log{testing::slept(2), "speak:Opponent moves soldier from B6 to A5."}));
+    EXPECT_EQ(log, (Log{test::slept(2), "Opponent moves soldier from B6 to A5."}));
     EXPECT_EQ(state.board(), board);
 }
 

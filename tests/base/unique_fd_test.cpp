@@ -56,8 +56,8 @@ TEST(UniqueFd, ReleaseGivesUpWithoutClosingAndCloseClosesNow) {
 }
 
 TEST(OpenFd, OpensCloseOnExecOrTellsWhy) {
-    const fixture::TempDir dir;
-    fixture::write_file(dir / "game.vg", "bytes");
+    const test::TempDir dir;
+    test::write_file(dir / "game.vg", "bytes");
     const UniqueFd fd = open_fd(dir / "game.vg", O_RDONLY);
     ASSERT_TRUE(fd);
     EXPECT_EQ(::fcntl(fd.get(), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
@@ -68,14 +68,14 @@ TEST(OpenFd, OpensCloseOnExecOrTellsWhy) {
 }
 
 TEST(WriteAll, WritesEveryByteOrTellsWhy) {
-    const fixture::TempDir dir;
+    const test::TempDir dir;
     const std::string bytes(1 << 20, 'x');
     {
         UniqueFd fd = open_fd(dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
         ASSERT_TRUE(write_all(fd.get(), bytes));
         ASSERT_TRUE(fd.close());
     }
-    EXPECT_EQ(fixture::read_file(dir / "out"), bytes);
+    EXPECT_EQ(test::read_file(dir / "out"), bytes);
 
     const UniqueFd read_only = open_fd(dir / "out", O_RDONLY);
     errno = 0;

@@ -51,7 +51,7 @@ class OnlineGameEndToEnd : public ::testing::Test {
             for (const std::string& key : keys) {
                 const std::size_t before = player.game().spoken().size();
                 player.x().keys({key});
-                fixture::eventually([&] { return player.game().spoken().size() > before; });
+                test::eventually([&] { return player.game().spoken().size() > before; });
             }
         }
     };
@@ -244,7 +244,7 @@ TEST_F(OnlineGameEndToEnd, AMisbehavingServerNeitherFloodsNorFreezesThePlayer) {
     for (std::size_t open = shown; open > 0 && open <= most; --open) {
         player.x().keys({"Return"});
         EXPECT_TRUE(
-            fixture::eventually([&] { return player.x().windows_named("^Note$").size() < open; }));
+            test::eventually([&] { return player.x().windows_named("^Note$").size() < open; }));
     }
     player.x().keys({"c"});
     side.hears({"A1"});

@@ -40,7 +40,7 @@ void require(bool done, const std::string& what) {
 Player::Player(int server_port) : game_(on_display(display_, server_port)) {}
 
 void Player::wait_for_main_window() {
-    require(fixture::eventually(
+    require(test::eventually(
                 [&] {
                     const auto ids = display_.windows_named("^Vorlan\\. By Brellisk\\.$");
                     if (!ids.empty()) main_window_ = ids.front();
@@ -52,13 +52,13 @@ void Player::wait_for_main_window() {
 
 void Player::wait_for_window(const std::string& pattern) {
     require(
-        fixture::eventually([&] { return !display_.windows_named(pattern).empty(); }, wait_time),
+        test::eventually([&] { return !display_.windows_named(pattern).empty(); }, wait_time),
         "a window named " + pattern);
 }
 
 std::string Player::wait_for_new_dialog(const std::vector<std::string>& known) {
     std::string dialog;
-    require(fixture::eventually(
+    require(test::eventually(
                 [&] {
                     for (const std::string& id : display_.windows_of_class("^vorlan$"))
                         if (id != main_window_ &&

@@ -23,27 +23,27 @@ std::string display_number_in(const std::string& log) {
 
 XDisplay::XDisplay() {
     const auto log = dir_.path() / "xvfb.log";
-    fixture::ChildOptions options;
+    test::ChildOptions options;
     options.log = log;
-    server_ = std::make_unique<fixture::ChildProcess>(
+    server_ = std::make_unique<test::ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
                                  "-nolisten", "tcp"},
         options);
     std::string number;
-    if (!fixture::eventually(
-            [&] { return !(number = display_number_in(fixture::read_file(log))).empty(); }, 10s))
-        throw std::runtime_error("Xvfb did not start: " + fixture::read_file(log));
+    if (!test::eventually(
+            [&] { return !(number = display_number_in(test::read_file(log))).empty(); }, 10s))
+        throw std::runtime_error("Xvfb did not start: " + test::read_file(log));
     name_ = ":" + number;
 }
 
 std::string XDisplay::run(std::vector<std::string> argv) const {
     const auto output = dir_.path() / ("run-" + std::to_string(++runs_) + ".out");
-    fixture::ChildOptions options;
+    test::ChildOptions options;
     options.env = {"DISPLAY=" + name_};
     options.log = output;
-    fixture::ChildProcess run(argv, options);
+    test::ChildProcess run(argv, options);
     const int status = run.wait();
-    const std::string text = fixture::read_file(output);
+    const std::string text = test::read_file(output);
     std::filesystem::remove(output);
     return status == 0 ? text : "";
 }
@@ -64,18 +64,18 @@ void XDisplay::type(const std::string& text) const { xdotool({"type", "--delay",
 
 void XDisplay::paste(const std::string& text) const {
     const auto file = dir_.path() / "clipboard.txt";
-    fixture::write_file(file, text);
+    test::write_file(file, text);
     clipboard_.reset();
-    fixture::ChildOptions options;
+    test::ChildOptions options;
     options.env = {"DISPLAY=" + name_};
     options.log = dir_.path() / "xclip.log";
     // In the foreground, so that it ends with the test.
-    clipboard_ = std::make_unique<fixture::ChildProcess>(
+    clipboard_ = std::make_unique<test::ChildProcess>(
         std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i", file.string()},
         options);
     const auto taken = [&] { return run({"xclip", "-o", "-selection", "clipboard"}) == text; };
-    if (!fixture::eventually(taken, 10s))
-        throw std::runtime_error("the clipboard was not taken: " + fixture::read_file(options.log));
+    if (!test::eventually(taken, 10s))
+        throw std::runtime_error("the clipboard was not taken: " + test::read_file(options.log));
     keys({"ctrl+v"});
 }
 

@@ -44,9 +44,9 @@ class XDisplay {
     std::string xdotool(const std::vector<std::string>& args) const;
     std::vector<std::string> search(const std::string& field, const std::string& pattern) const;
 
-    fixture::TempDir dir_{"vorlan-x"};
-    std::unique_ptr<fixture::ChildProcess> server_;
-    mutable std::unique_ptr<fixture::ChildProcess> clipboard_;  // xclip, serving the clipboard
+    test::TempDir dir_{"vorlan-x"};
+    std::unique_ptr<test::ChildProcess> server_;
+    mutable std::unique_ptr<test::ChildProcess> clipboard_;  // xclip, serving the clipboard
     std::string name_;
     mutable int runs_ = 0;
 };

@@ -14,7 +14,7 @@ namespace vorlan::e2e {
 namespace {
 
 // A copy of the built pack with one byte changed in the middle of the asset's sealed blob.
-std::filesystem::path pack_with_damaged(const std::string& asset, const fixture::TempDir& folder) {
+std::filesystem::path pack_with_damaged(const std::string& asset, const test::TempDir& folder) {
     const std::filesystem::path copy = folder.path() / "damaged.dat";
     std::filesystem::copy_file(built_pack(), copy);
     const auto pack = pack::SecurePack::open(copy, settings::pack_password);
@@ -29,8 +29,8 @@ std::filesystem::path pack_with_damaged(const std::string& asset, const fixture:
 }
 
 TEST(DamagedPack, TheDamagedSoundFailsAndTheGameGoesOn) {
-    fixture::TempDir folder("vorlan-damaged");
-    fixture::DiskAudio audio;
+    test::TempDir folder("vorlan-damaged");
+    test::DiskAudio audio;
     GameProcess game({.pack = pack_with_damaged("sounds/tap.ogg", folder), .audio_driver = "disk"});
     ASSERT_NO_THROW(start_english_as_white(game));
 

@@ -7,23 +7,23 @@
 namespace vorlan::e2e {
 namespace {
 
-std::filesystem::path prepare_folder(const fixture::TempDir& folder, const GameOptions& game) {
+std::filesystem::path prepare_folder(const test::TempDir& folder, const GameOptions& game) {
     if (game.with_pack)
         std::filesystem::copy_file(game.pack.empty() ? built_pack() : game.pack,
                                    folder.path() / settings::pack_file);
     return folder.path();
 }
 
-fixture::ChildProcess start_game(const std::filesystem::path& folder,
-                                 const fixture::SpeechServer& speech, const GameOptions& game) {
-    fixture::ChildOptions options;
+test::ChildProcess start_game(const std::filesystem::path& folder,
+                                 const test::SpeechServer& speech, const GameOptions& game) {
+    test::ChildOptions options;
     options.env = {"SDL_AUDIODRIVER=" + game.audio_driver, "SPEECHD_ADDRESS=" + speech.address(),
                    "SPEECHD_CMD=" + speech.spawn_command().string()};
     options.env.insert(options.env.end(), game.env.begin(), game.env.end());
     if (!game.display.empty()) options.env.push_back("DISPLAY=" + game.display);
     options.log = folder / "output.log";
     // env -C: the game opens its pack in the working folder.
-    return fixture::ChildProcess({"env", "-C", folder.string(), VORLAN_GAME}, options);
+    return test::ChildProcess({"env", "-C", folder.string(), VORLAN_GAME}, options);
 }
 
 }  // namespace
@@ -52,12 +52,12 @@ std::vector<std::string> GameProcess::wait_for_spoken(std::size_t count,
 }
 
 std::optional<int> GameProcess::wait_for_exit(std::chrono::milliseconds timeout) {
-    if (!fixture::eventually([&] { return game_.exited(); }, timeout)) return std::nullopt;
+    if (!test::eventually([&] { return game_.exited(); }, timeout)) return std::nullopt;
     return game_.wait();
 }
 
 std::string GameProcess::output() const {
-    return fixture::read_file(folder_.path() / "output.log");
+    return test::read_file(folder_.path() / "output.log");
 }
 
 }  // namespace vorlan::e2e

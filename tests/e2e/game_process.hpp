@@ -53,7 +53,7 @@ class GameProcess {
 
     // The private speech server the game speaks to, to be stopped and started again; the
     // game's speech library may start it again too.
-    fixture::SpeechServer& speech_server() { return speech_; }
+    test::SpeechServer& speech_server() { return speech_; }
     // The texts spoken so far, oldest first.
     std::vector<std::string> spoken() const { return speech_.lines(); }
     // Waits until `count` texts have been spoken in all and returns them.
@@ -66,10 +66,10 @@ class GameProcess {
     std::string output() const;
 
   private:
-    fixture::TempDir folder_;
-    fixture::SpeechServer speech_;
+    test::TempDir folder_;
+    test::SpeechServer speech_;
     std::chrono::steady_clock::time_point started_;
-    fixture::ChildProcess game_;
+    test::ChildProcess game_;
 };
 
 }  // namespace vorlan::e2e

@@ -32,11 +32,11 @@ void start_english_as_white(GameProcess& game) {
     expect(frame.has_value(), "the main menu is shown");
     expect(game.windows().size() == 1, "the main menu is the only window");
     answer(*frame, {"Return"});  // Offline Game.
-    expect(fixture::eventually([&] { return game.windows().size() == 2; }),
+    expect(test::eventually([&] { return game.windows().size() == 2; }),
            "the colour question is shown");
     const TopWindow colour = game.windows().back();
     answer(colour, {"Down", "Return"});  // white
-    expect(fixture::eventually([&] {
+    expect(test::eventually([&] {
                const auto shown = game.windows();
                return shown.size() == 2 && shown.back() != colour;
            }),
@@ -58,7 +58,7 @@ Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t
     for (const std::string& key : keys) {
         const std::size_t said = game.spoken().size();
         press_keys({key});
-        fixture::eventually([&] { return game.spoken().size() > said; });
+        test::eventually([&] { return game.spoken().size() > said; });
     }
     const std::vector<std::string> all = game.wait_for_spoken(before + count);
     return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};

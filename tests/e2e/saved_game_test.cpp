@@ -39,7 +39,7 @@ void answer_file_dialog(const GameProcess& game, const std::string& title,
     for (int attempt = 0; attempt < 3 && shown(game, *dialog); ++attempt) {
         std::this_thread::sleep_for(500ms);
         press_keys({"Return"});
-        fixture::eventually([&] { return !shown(game, *dialog); }, 3s);
+        test::eventually([&] { return !shown(game, *dialog); }, 3s);
     }
     ASSERT_FALSE(shown(game, *dialog)) << title << " did not take " << path;
 }
@@ -70,7 +70,7 @@ void leave_the_board(const GameProcess& game) {
     press_keys({"q"});
     ASSERT_TRUE(game.wait_for_window("Confirmation."));
     press_keys({"Return"});  // Yes
-    ASSERT_TRUE(fixture::eventually([&] { return game.windows().size() == 1; }));
+    ASSERT_TRUE(test::eventually([&] { return game.windows().size() == 1; }));
 }
 
 // From the main menu: "Load Game." with the file `path`, its "Great!" closed. The cursor
@@ -119,7 +119,7 @@ class RingGame : public ::testing::Test {
     }
 
     GameProcess game;
-    fixture::TempDir folder{"vorlan-ring"};
+    test::TempDir folder{"vorlan-ring"};
     const std::string file = (folder.path() / "ring.vg").string();
 };
 
@@ -162,7 +162,7 @@ TEST_F(RingGame, LeftInTheMiddleOfTheChainThenANewGame) {
 
 TEST(SavedGame, SavedAndLoadedBack) {
     GameProcess game;
-    fixture::TempDir folder("vorlan-saved");
+    test::TempDir folder("vorlan-saved");
     const std::string file = (folder.path() / "game.vg").string();
     ASSERT_NO_THROW(start_english_as_white(game));
     EXPECT_EQ(hear(game, {"Up", "Up", "Right", "Right", "m", "Up", "Right", "m"}, 10).back(),

@@ -18,7 +18,7 @@ class SpeechCutInTheGame : public ::testing::Test {
     // Waits until `text` is the last text heard whole, and returns those heard whole since
     // `from` of them.
     Spoken heard_up_to(const std::string& text, std::size_t from) {
-        fixture::eventually(
+        test::eventually(
             [&] {
                 const Spoken whole = server().whole_lines();
                 return !whole.empty() && whole.back() == text;
@@ -28,7 +28,7 @@ class SpeechCutInTheGame : public ::testing::Test {
         return {whole.begin() + static_cast<std::ptrdiff_t>(std::min(from, whole.size())),
                 whole.end()};
     }
-    fixture::SpeechServer& server() { return game.speech_server(); }
+    test::SpeechServer& server() { return game.speech_server(); }
 
     GameProcess game{{.speech_time = 600ms}};
 };
@@ -47,7 +47,7 @@ TEST_F(SpeechCutInTheGame, QuickKeysAreHeardAtTheirLastSquareAndLSaysTheMoveThey
     press_keys({"Down", "Down", "Down", "Right", "Right", "m", "Up", "Right", "m"});
     EXPECT_EQ(heard_up_to("soldier moved from C3 to D4", before).back(),
               "soldier moved from C3 to D4");
-    ASSERT_TRUE(fixture::eventually([&] { return server().lines().back() == computer_move; }, 10s));
+    ASSERT_TRUE(test::eventually([&] { return server().lines().back() == computer_move; }, 10s));
 
     // Left, while the computer's move is being said, cuts it and "It is your turn." after it.
     before = server().whole_lines().size();

@@ -16,7 +16,7 @@ constexpr auto past_reconnect_interval = 1500ms;
 TEST(SpeechOutage, TheGameGoesOnSilentlyAndItsSpeechLibraryStartsTheServerAgain) {
     GameProcess game;
     ASSERT_NO_THROW(start_english_as_white(game));
-    fixture::SpeechServer& server = game.speech_server();
+    test::SpeechServer& server = game.speech_server();
 
     server.refuse_spawning(true);
     server.kill();

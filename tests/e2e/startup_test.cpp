@@ -24,7 +24,7 @@ void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; 
 void expect_refused(const Refusal& refusal) {
     GameProcess game(refusal.options);
     bool window_seen = false;
-    fixture::eventually([&] {
+    test::eventually([&] {
         window_seen = window_seen || !game.windows().empty();
         return game.wait_for_exit(0ms).has_value() || window_seen;
     });
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The built pack, its header put inside a member nested 100,000 deep and followed by
 // another, which the parsed header would copy recursively as it grows.
 TEST(RefusedStartOnPack, HeaderNestedTooDeep) {
-    fixture::TempDir folder("vorlan-deep-header");
+    test::TempDir folder("vorlan-deep-header");
     pack::test::PackFile file = pack::test::PackFile::read(built_pack());
     file.header = "{\"x\":" + std::string(100'000, '[') + std::string(100'000, ']') + "," +
                   file.header.substr(1);

@@ -79,7 +79,7 @@ std::vector<TopWindow> visible_windows(pid_t pid) {
 std::optional<TopWindow> wait_for_window(pid_t pid, const std::string& title,
                                          std::chrono::milliseconds timeout) {
     std::optional<TopWindow> seen;
-    fixture::eventually(
+    test::eventually(
         [&] {
             for (const TopWindow& window : visible_windows(pid))
                 if (window.title == title) seen = window;

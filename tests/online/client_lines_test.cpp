@@ -35,7 +35,7 @@ TEST_F(SendingLines, UpdateStateSendsTheStatusLineWithItsLf) {
     state.set_socket(link);
     EXPECT_THROW(update_state(state), UnsetField);
     state.set_turn(Turn::black);
-    state.set_board(fixture::start_board(8));
+    state.set_board(test::start_board(8));
     state.set_move_stack({"soldier moved from C3 to D4"});
     state.set_gamemode(english_rules());
     state.set_lastmove(std::vector<std::string>{"soldier moved from C3 to D4"});

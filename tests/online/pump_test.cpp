@@ -301,7 +301,7 @@ std::string status_line(const GameStateRecord& record) {
 GameStateRecord game_under_way(Turn turn) {
     GameStateRecord record;
     record.turn = turn;
-    record.board = fixture::start_board(8);
+    record.board = test::start_board(8);
     record.board[4][3] = 'w';
     record.board[5][2] = '.';
     record.move_stack = {"soldier moved from C3 to D4"};

@@ -9,7 +9,7 @@
 namespace vorlan {
 namespace {
 
-using fixture::start_board;
+using test::start_board;
 using test::english_rules;
 
 GameStateRecord new_english_game() {

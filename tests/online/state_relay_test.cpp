@@ -15,13 +15,13 @@ TEST(StateRelay, AddsLineFeedAndReportsFailure) {
     GameState s;
     StateRelay relay(s);
     EXPECT_FALSE(relay.play("tap.ogg"));
-    fixture::Log log;
-    auto conn = std::make_shared<fixture::RecordingConnection>(log);
+    test::Log log;
+    auto conn = std::make_shared<test::RecordingConnection>(log);
     s.set_socket(conn);
     EXPECT_TRUE(relay.play("tap.ogg"));
     EXPECT_TRUE(relay.speak("soldier captured."));
     EXPECT_EQ(log,
-              (fixture::Log{"relay:send play|tap.ogg\n", "relay:send speak|soldier captured.\n"}));
+              (test::Log{"relay:send play|tap.ogg\n", "relay:send speak|soldier captured.\n"}));
     conn->ok = false;
     EXPECT_FALSE(relay.speak("x"));
 }

@@ -14,7 +14,7 @@ namespace vorlan::pack {
 namespace {
 
 TEST(Concurrency, TwoThreadsLoadWhileTheCacheChanges) {
-    fixture::TempDir dir;
+    test::TempDir dir;
     FileList files;
     std::vector<Bytes> contents;
     for (unsigned i = 0; i < 4; ++i) {

@@ -18,7 +18,7 @@ using test::PASSWORD;
 
 class Create : public testing::Test {
   protected:
-    fixture::TempDir dir;
+    test::TempDir dir;
 };
 
 TEST_F(Create, OneAssetOfAThousandBytes) {

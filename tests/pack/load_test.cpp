@@ -23,7 +23,7 @@ using test::PASSWORD;
 class Load : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        source_dir = std::make_unique<fixture::TempDir>();
+        source_dir = std::make_unique<test::TempDir>();
         test::write_file(*source_dir / "tap", test::sample_bytes(1000, 1));
         test::write_file(*source_dir / "capture", test::sample_bytes(777, 2));
         test::write_file(*source_dir / "empty", Bytes{});
@@ -39,12 +39,12 @@ class Load : public testing::Test {
 
     static Bytes source(const char* name) { return test::read_file(*source_dir / name); }
 
-    static std::unique_ptr<fixture::TempDir> source_dir;
-    fixture::TempDir dir;
+    static std::unique_ptr<test::TempDir> source_dir;
+    test::TempDir dir;
     const std::filesystem::path pack_path = dir / "pack.dat";
 };
 
-std::unique_ptr<fixture::TempDir> Load::source_dir;
+std::unique_ptr<test::TempDir> Load::source_dir;
 
 template <typename Error>
 std::string load_error(SecurePack& pack, std::string_view name) {

@@ -76,7 +76,7 @@ class Mkpack : public testing::Test {
     }
     std::string path(const char* name) const { return (dir / name).string(); }
 
-    fixture::TempDir dir;
+    test::TempDir dir;
     const std::string password = "0123abcd";
 };
 

@@ -57,7 +57,7 @@ struct BadFile {
 
 class OpenRefuses : public testing::TestWithParam<BadFile> {
   protected:
-    fixture::TempDir dir;
+    test::TempDir dir;
 };
 
 TEST_P(OpenRefuses, WithItsMessageBeforeAnyPasswordCheck) {
@@ -104,7 +104,7 @@ struct BadHeader {
 
 class OpenRefusesHeader : public testing::TestWithParam<BadHeader> {
   protected:
-    fixture::TempDir dir;
+    test::TempDir dir;
 };
 
 TEST_P(OpenRefusesHeader, AfterTheKeysAreDerived) {
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Open : public testing::Test {
   protected:
-    fixture::TempDir dir;
+    test::TempDir dir;
 };
 
 TEST_F(Open, EmptyPasswordIsRefusedOnlyAfterAValidPrefix) {

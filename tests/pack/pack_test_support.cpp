@@ -15,7 +15,7 @@ Bytes read_file(const std::filesystem::path& path) {
 }
 
 void write_file(const std::filesystem::path& path, const Bytes& bytes) {
-    fixture::write_file(
+    test::write_file(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

@@ -19,7 +19,7 @@ using test::PASSWORD;
 class Unpack : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        source_dir = std::make_unique<fixture::TempDir>();
+        source_dir = std::make_unique<test::TempDir>();
         const auto add = [](const std::string& name, std::string_view content) {
             const auto path = *source_dir / std::to_string(files.size());
             test::write_file(path, content);
@@ -38,13 +38,13 @@ class Unpack : public testing::Test {
 
     void SetUp() override { pack = SecurePack::open(*source_dir / "p.dat", PASSWORD); }
 
-    static std::unique_ptr<fixture::TempDir> source_dir;
+    static std::unique_ptr<test::TempDir> source_dir;
     static FileList files;
     std::unique_ptr<SecurePack> pack;
-    fixture::TempDir dir;
+    test::TempDir dir;
 };
 
-std::unique_ptr<fixture::TempDir> Unpack::source_dir;
+std::unique_ptr<test::TempDir> Unpack::source_dir;
 FileList Unpack::files;
 
 TEST_F(Unpack, WritesNamedAssetsCreatingFolders) {
@@ -93,7 +93,7 @@ TEST_F(Unpack, LoadErrorsEndUnpacking) {
 }
 
 TEST(BuildDict, ListsFilesRecursivelyWithLowerCasedKeys) {
-    fixture::TempDir dir;
+    test::TempDir dir;
     std::filesystem::create_directories(dir / "Sounds" / "Deep");
     test::write_file(dir / "Sounds" / "Tap.OGG", std::string_view("tap"));
     test::write_file(dir / "Sounds" / "Deep" / "\u03A3.ogg", std::string_view("sigma"));

@@ -17,18 +17,18 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(AudioOutputTest, DeviceThatCannotBeOpenedIsAnErrorAndLeavesNothingOpen) {
-    fixture::use_missing_audio();
+    test::use_missing_audio();
     EXPECT_THROW(AudioOutput{}, AudioError);
     test::FakePack pack;
     EXPECT_THROW(SpeechAndSound(pack.source(), {.socket_path = "/nonexistent", .autospawn = false}),
                  AudioError);
 
-    fixture::use_dummy_audio();
+    test::use_dummy_audio();
     EXPECT_NO_THROW(AudioOutput{});
 }
 
 TEST(AudioOutputTest, PlayedSoundReachesTheMixedOutput) {
-    fixture::DiskAudio disk;
+    test::DiskAudio disk;
     AudioOutput audio;
     test::FakePack pack;
     SoundSlots slots(pack.source());
@@ -40,7 +40,7 @@ TEST(AudioOutputTest, PlayedSoundReachesTheMixedOutput) {
 }
 
 TEST(AudioOutputTest, LeavesTheEndingSignalsToTheProgram) {
-    fixture::use_dummy_audio();
+    test::use_dummy_audio();
     AudioOutput audio;
     for (int signal : {SIGINT, SIGTERM}) {
         struct sigaction action {};

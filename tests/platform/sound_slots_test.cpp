@@ -14,13 +14,13 @@
 namespace vorlan::platform {
 namespace {
 
-using fixture::eventually;
+using test::eventually;
 using test::AssetMissing;
 
 class SoundSlotsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fixture::use_dummy_audio();
+        test::use_dummy_audio();
         audio.emplace();
         slots.emplace(pack.source());
     }

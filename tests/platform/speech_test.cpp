@@ -23,13 +23,13 @@ using Lines = std::vector<std::string>;
 
 constexpr auto patience = 10s;
 
-SpeechOptions options_for(const fixture::SpeechServer& server) {
+SpeechOptions options_for(const test::SpeechServer& server) {
     return {.socket_path = server.socket_path(), .autospawn = false};
 }
 
 // Whether `call` returns within a few seconds while `server` hangs. A frozen caller fails
 // the test; the server then answers again so that the call can end.
-bool returns_while_hung(fixture::SpeechServer& server, std::function<void()> call) {
+bool returns_while_hung(test::SpeechServer& server, std::function<void()> call) {
     auto done = std::async(std::launch::async, std::move(call));
     const bool returned = done.wait_for(patience) == std::future_status::ready;
     server.resume();
@@ -39,11 +39,11 @@ bool returns_while_hung(fixture::SpeechServer& server, std::function<void()> cal
 class VoiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fixture::use_dummy_audio();
+        test::use_dummy_audio();
         voice.emplace(pack.source(), options_for(server));
     }
 
-    fixture::SpeechServer server;
+    test::SpeechServer server;
     test::FakePack pack;
     std::optional<SpeechAndSound> voice;
 };
@@ -102,9 +102,9 @@ TEST_F(VoiceTest, TwoThreadsSpeakingAndPlayingAtOnceLoseAndMixNothing) {
 }
 
 TEST(SpeechInterruptTest, InterruptCutsOffSpeechInProgressAndWhatWaitsBehindIt) {
-    fixture::SpeechServerOptions slow;
+    test::SpeechServerOptions slow;
     slow.speech_time = 3s;
-    fixture::SpeechServer server(slow);
+    test::SpeechServer server(slow);
     SpeechOutput speech(options_for(server));
     speech.say("first", false);
     ASSERT_TRUE(server.wait_for_lines(1, patience));  // now being spoken, for 3 s
@@ -116,8 +116,8 @@ TEST(SpeechInterruptTest, InterruptCutsOffSpeechInProgressAndWhatWaitsBehindIt) 
 }
 
 TEST(NoSpeechServerTest, SpeakingIsSilentRaisesNothingAndIsRemembered) {
-    fixture::use_dummy_audio();
-    fixture::TempDir nowhere("vorlan-nospeech");
+    test::use_dummy_audio();
+    test::TempDir nowhere("vorlan-nospeech");
     test::FakePack pack;
     SpeechAndSound voice(pack.source(),
                          {.socket_path = nowhere.path() / "none.sock", .autospawn = false});
@@ -132,7 +132,7 @@ class SpeechOutputTest : public ::testing::Test {
     void say(const std::string& text) { speech.say(text, false); }
     bool heard(std::size_t count) { return server.wait_for_lines(count, patience); }
 
-    fixture::SpeechServer server;
+    test::SpeechServer server;
     SpeechOutput speech{options_for(server)};
 };
 
@@ -169,7 +169,7 @@ TEST_F(SpeechOutputTest, CallersNeverWaitForAHungServerAndNothingIsLostOnceItAns
 }
 
 TEST(HungSpeechServerTest, NeitherCancellingNorShuttingDownWaitsForIt) {
-    fixture::SpeechServer server;
+    test::SpeechServer server;
     server.pause();
     auto speech = std::make_unique<SpeechOutput>(options_for(server));
     speech->say("never heard", false);
@@ -184,7 +184,7 @@ TEST(HungSpeechServerTest, NeitherCancellingNorShuttingDownWaitsForIt) {
 // A server that takes a while over each text, as a real one does.
 class SpeechCancelTest : public ::testing::Test {
   protected:
-    fixture::SpeechServer server{{.speech_time = 1500ms, .capture_file = {}}};
+    test::SpeechServer server{{.speech_time = 1500ms, .capture_file = {}}};
     SpeechOutput speech{options_for(server)};
 };
 
@@ -227,7 +227,7 @@ TEST_F(SpeechCancelTest, CutsOffATextTheServerHasJustTaken) {
 // The other client is a program of its own, as the player's screen reader is.
 TEST_F(SpeechCancelTest, ReachesNoOtherClientOfTheServer) {
     const auto other_client_says = [&](const std::string& text) {
-        fixture::ChildProcess say(
+        test::ChildProcess say(
             {"spd-say", "--priority", "message", text},
             {.env = {"SPEECHD_ADDRESS=" + server.address()}, .log = {}, .own_group = true});
         return say.wait() == 0;
@@ -258,7 +258,7 @@ class SpeechServerGoneTest : public ::testing::Test {
                server.socket_path().string();
     }
 
-    fixture::SpeechServer server;
+    test::SpeechServer server;
     std::optional<SpeechOutput> speech;
 };
 

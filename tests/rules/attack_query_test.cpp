@@ -8,7 +8,7 @@
 namespace vorlan {
 namespace {
 
-using fixture::board_with;
+using test::board_with;
 
 struct Case {
     const char* name;

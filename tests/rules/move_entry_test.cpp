@@ -6,15 +6,14 @@
 
 #include "online/state_relay.hpp"
 #include "rules/variants.hpp"
-#include "tests/rules/recorders.hpp"
 #include "tests/support/common/boards.hpp"
 #include "tests/support/common/recorders.hpp"
 
 namespace vorlan {
 namespace {
 
-using fixture::board_with;
-using fixture::Log;
+using test::board_with;
+using test::Log;
 using Moves = std::vector<std::string>;
 
 constexpr std::size_t english = 0, international = 1, russian = 4;
@@ -33,7 +32,7 @@ class MoveEntry : public ::testing::Test {
     enum class Link { none, up, failing };
     void connect(Link link) {
         if (link != Link::none)
-            s.set_socket(std::make_shared<fixture::RecordingConnection>(log, link == Link::up));
+            s.set_socket(std::make_shared<test::RecordingConnection>(log, link == Link::up));
     }
     void press(int row, int col) {
         s.set_cursor(row, col);
@@ -43,8 +42,8 @@ class MoveEntry : public ::testing::Test {
     Log effects() { return std::exchange(log, {}); }
 
     Log log;
-    fixture::RecordingVoice voice{log};
-    testing::RecordingHandoff handoff{log};
+    test::RecordingVoice<> voice{log};
+    test::RecordingHandoff handoff{log};
     GameState s;
     StateRelay relay{s};
 };
@@ -185,7 +184,7 @@ TEST_F(MoveEntry, EveryRefusal) {
         s.set_turn(t.turn);
         s.set_movement(t.movement);
         press(t.press.row, t.press.col);
-        EXPECT_EQ(effects(), Log{"speak:" + std::string(t.said)});
+        EXPECT_EQ(effects(), Log{std::string(t.said)});
         EXPECT_EQ(s.movement(), t.after);
         EXPECT_EQ(s.board(), t.board);
         EXPECT_EQ(s.scores(), (Scores{1, 2}));
@@ -215,7 +214,7 @@ TEST_F(MoveEntry, Selection) {
         start(english, t.board, t.white);
         s.set_movement({});
         press(t.press.row, t.press.col);
-        EXPECT_EQ(effects(), Log{"speak:" + std::string(t.said)});
+        EXPECT_EQ(effects(), Log{std::string(t.said)});
         EXPECT_EQ(s.movement(), Movement{t.press});
         EXPECT_EQ(s.turn(), turn_of(t.white));
     }
@@ -226,7 +225,7 @@ TEST_F(MoveEntry, SimpleMoveWithoutCrowning) {
     press(5, 2);
     press(4, 3);
     EXPECT_EQ(effects(),
-              (Log{"speak:white soldier selected for move.", "speak:soldier moved from C3 to D4",
+              (Log{"white soldier selected for move.", "soldier moved from C3 to D4",
                    "play:tap.ogg", "computer_turn"}));
     EXPECT_EQ(s.board(), board_with(8, {{4, 3, 'w'}, {0, 1, 'b'}}));
     EXPECT_EQ(s.move_stack(), Moves{"soldier moved from C3 to D4"});
@@ -241,7 +240,7 @@ TEST_F(MoveEntry, BlackSimpleMovePassesToWhite) {
     press(2, 1);
     press(3, 0);
     EXPECT_EQ(effects(),
-              (Log{"speak:black soldier selected for move.", "speak:soldier moved from B6 to A5",
+              (Log{"black soldier selected for move.", "soldier moved from B6 to A5",
                    "play:tap.ogg", "computer_turn"}));
     EXPECT_EQ(s.turn(), Turn::white);
 }
@@ -260,30 +259,30 @@ TEST_F(MoveEntry, SimpleMoveWithCrowningRelays) {
         {"offline, no connection",
          Link::none,
          Mode::offline,
-         {"speak:soldier moved from C7 to B8", "play:promotion.ogg", "speak:Piece promoted at B8",
+         {"soldier moved from C7 to B8", "play:promotion.ogg", "Piece promoted at B8",
           "play:tap.ogg", "computer_turn"},
          std::nullopt},
         {"offline with a connection",
          Link::up,
          Mode::offline,
-         {"speak:soldier moved from C7 to B8", "relay:send speak|soldier moved from C7 to B8\n",
-          "play:promotion.ogg", "speak:Piece promoted at B8",
+         {"soldier moved from C7 to B8", "relay:send speak|soldier moved from C7 to B8\n",
+          "play:promotion.ogg", "Piece promoted at B8",
           "relay:send speak|Piece promoted at B8\n", "play:tap.ogg", "relay:send play|tap.ogg\n",
           "computer_turn"},
          LastMove{{"Piece promoted at B8"}}},
         {"online",
          Link::up,
          Mode::online,
-         {"speak:soldier moved from C7 to B8", "relay:send speak|soldier moved from C7 to B8\n",
-          "play:promotion.ogg", "speak:Piece promoted at B8",
+         {"soldier moved from C7 to B8", "relay:send speak|soldier moved from C7 to B8\n",
+          "play:promotion.ogg", "Piece promoted at B8",
           "relay:send speak|Piece promoted at B8\n", "play:tap.ogg", "relay:send play|tap.ogg\n",
           "update_state"},
          LastMove{{"Piece promoted at B8"}}},
         {"online, every send failing",
          Link::failing,
          Mode::online,
-         {"speak:soldier moved from C7 to B8", "failed:send speak|soldier moved from C7 to B8\n",
-          "play:promotion.ogg", "speak:Piece promoted at B8",
+         {"soldier moved from C7 to B8", "failed:send speak|soldier moved from C7 to B8\n",
+          "play:promotion.ogg", "Piece promoted at B8",
           "failed:send speak|Piece promoted at B8\n", "play:tap.ogg", "failed:send play|tap.ogg\n",
           "update_state"},
          std::nullopt},
@@ -312,8 +311,8 @@ TEST_F(MoveEntry, FailingSoundsArePassedOver) {
     start(english, board_with(8, {{1, 2, 'w'}, {7, 0, 'b'}}));
     s.set_movement({{1, 2}});
     press(0, 1);
-    EXPECT_EQ(effects(), (Log{"speak:soldier moved from C7 to B8", "play:promotion.ogg",
-                              "speak:Piece promoted at B8", "play:tap.ogg", "computer_turn"}));
+    EXPECT_EQ(effects(), (Log{"soldier moved from C7 to B8", "play:promotion.ogg",
+                              "Piece promoted at B8", "play:tap.ogg", "computer_turn"}));
     EXPECT_EQ(s.board(), board_with(8, {{0, 1, 'W'}, {7, 0, 'b'}}));
     EXPECT_EQ(s.turn(), Turn::black);
 
@@ -322,10 +321,10 @@ TEST_F(MoveEntry, FailingSoundsArePassedOver) {
     press(3, 4);
     press(1, 6);
     EXPECT_EQ(effects(),
-              (Log{"speak:white captures soldier at D4 by moving C3 to E5", "play:capture.ogg",
-                   "speak:white captured. Continue capturing with the same soldier.",
-                   "speak:white captures soldier at F6 by moving E5 to G7",
-                   "speak:soldier captured.", "play:capture.ogg", "computer_turn"}));
+              (Log{"white captures soldier at D4 by moving C3 to E5", "play:capture.ogg",
+                   "white captured. Continue capturing with the same soldier.",
+                   "white captures soldier at F6 by moving E5 to G7",
+                   "soldier captured.", "play:capture.ogg", "computer_turn"}));
     EXPECT_EQ(s.board(), board_with(8, {{1, 6, 'w'}, {0, 1, 'b'}}));
     EXPECT_EQ(s.turn(), Turn::black);
 }
@@ -335,7 +334,7 @@ TEST_F(MoveEntry, OnlineSimpleMoveLeavesItsSentenceInLastMove) {
     s.set_movement({{5, 2}});
     connect(Link::up);
     press(4, 1);
-    EXPECT_EQ(effects(), (Log{"speak:soldier moved from C3 to B4",
+    EXPECT_EQ(effects(), (Log{"soldier moved from C3 to B4",
                               "relay:send speak|soldier moved from C3 to B4\n", "play:tap.ogg",
                               "relay:send play|tap.ogg\n", "update_state"}));
     EXPECT_EQ(s.lastmove(), LastMove{{"soldier moved from C3 to B4"}});
@@ -352,9 +351,9 @@ TEST_F(MoveEntry, TwoLegChain) {
         connect(online ? Link::up : Link::none);
         press(5, 2);
         press(3, 4);
-        Log first = {"speak:white soldier selected for capture.",
-                     "speak:white captures soldier at D4 by moving C3 to E5", "play:capture.ogg",
-                     "speak:white captured. Continue capturing with the same soldier."};
+        Log first = {"white soldier selected for capture.",
+                     "white captures soldier at D4 by moving C3 to E5", "play:capture.ogg",
+                     "white captured. Continue capturing with the same soldier."};
         if (online) first.insert(first.begin() + 3, "relay:send play|capture2.ogg\n");
         EXPECT_EQ(effects(), first);
         EXPECT_EQ(s.movement(), (Movement{{5, 2}, {3, 4}}));
@@ -363,8 +362,8 @@ TEST_F(MoveEntry, TwoLegChain) {
         EXPECT_EQ(s.board(), board_with(8, {{3, 4, 'w'}, {2, 5, 'b'}, {0, 1, 'b'}}));
 
         press(1, 6);
-        Log second = {"speak:white captures soldier at F6 by moving E5 to G7",
-                      "speak:soldier captured.", "play:capture.ogg",
+        Log second = {"white captures soldier at F6 by moving E5 to G7",
+                      "soldier captured.", "play:capture.ogg",
                       online ? "update_state" : "computer_turn"};
         if (online) second.insert(second.begin() + 1, "relay:send speak|soldier captured.\n");
         EXPECT_EQ(effects(), second);
@@ -392,14 +391,14 @@ TEST_F(MoveEntry, KingCaptured) {
          board_with(8, {{5, 2, 'w'}, {4, 3, 'B'}}),
          {5, 2},
          {3, 4},
-         {"speak:white captures king at D4 by moving C3 to E5", "speak:king captured.",
+         {"white captures king at D4 by moving C3 to E5", "king captured.",
           "play:capture.ogg", "computer_turn"},
          {0, 2}},
         {false,
          board_with(8, {{2, 1, 'b'}, {3, 2, 'W'}}),
          {2, 1},
          {4, 3},
-         {"speak:black captures king at C5 by moving B6 to D4", "speak:king captured.",
+         {"black captures king at C5 by moving B6 to D4", "king captured.",
           "play:capture.ogg", "computer_turn"},
          {2, 0}},
     };
@@ -422,8 +421,8 @@ TEST_F(MoveEntry, PromotionEndsTheChain) {
     start(english, crowning_chain());
     s.set_movement({{2, 1}});
     press(0, 3);
-    EXPECT_EQ(effects(), (Log{"speak:white captures soldier at C7 by moving B6 to D8",
-                              "speak:soldier captured.", "play:promotion.ogg", "computer_turn"}));
+    EXPECT_EQ(effects(), (Log{"white captures soldier at C7 by moving B6 to D8",
+                              "soldier captured.", "play:promotion.ogg", "computer_turn"}));
     EXPECT_EQ(s.move_stack(),
               (Moves{"white captures soldier at C7 by moving B6 to D8", "soldier captured."}));
     EXPECT_EQ(s.board(), board_with(8, {{0, 3, 'W'}, {1, 4, 'b'}}));
@@ -437,16 +436,16 @@ TEST_F(MoveEntry, PromotionGoesOnCapturingAsAFlyingKing) {
     s.set_movement({{2, 1}});
     press(0, 3);
     EXPECT_EQ(effects(),
-              (Log{"speak:white captures soldier at C7 by moving B6 to D8", "play:promotion.ogg",
-                   "speak:white piece promoted to king. Continue capturing with this "
+              (Log{"white captures soldier at C7 by moving B6 to D8", "play:promotion.ogg",
+                   "white piece promoted to king. Continue capturing with this "
                    "king."}));
     EXPECT_EQ(s.movement(), (Movement{{2, 1}, {0, 3}}));
     EXPECT_EQ(s.turn(), Turn::white);
     EXPECT_FALSE(s.lastmove().has_value());
 
     press(3, 6);  // a long landing, two squares past the jumped man
-    EXPECT_EQ(effects(), (Log{"speak:white captures soldier at E7 by moving D8 to G5",
-                              "relay:send speak|soldier captured.\n", "speak:soldier captured.",
+    EXPECT_EQ(effects(), (Log{"white captures soldier at E7 by moving D8 to G5",
+                              "relay:send speak|soldier captured.\n", "soldier captured.",
                               "play:capture.ogg", "update_state"}));
     EXPECT_EQ(s.move_stack(),
               (Moves{"white captures soldier at C7 by moving B6 to D8", "Piece promoted to king.",
@@ -468,15 +467,15 @@ TEST_F(MoveEntry, MaxCaptureSelection) {
         press(5, 0);
         if (max_capture) {
             EXPECT_EQ(effects(),
-                      Log{"speak:white soldier selected. Another piece must capture more pieces."});
+                      Log{"white soldier selected. Another piece must capture more pieces."});
             EXPECT_TRUE(s.movement().empty());
         } else {
-            EXPECT_EQ(effects(), Log{"speak:white soldier selected for capture."});
+            EXPECT_EQ(effects(), Log{"white soldier selected for capture."});
             EXPECT_EQ(s.movement(), (Movement{{5, 0}}));
             s.set_movement({});
         }
         press(5, 6);
-        EXPECT_EQ(effects(), Log{"speak:white soldier selected for capture."});
+        EXPECT_EQ(effects(), Log{"white soldier selected for capture."});
         EXPECT_EQ(s.movement(), (Movement{{5, 6}}));
     }
 }
@@ -493,8 +492,8 @@ TEST_F(MoveEntry, ChainMayEndOnItsStartingSquare) {
     EXPECT_EQ(s.movement(), (Movement{{5, 2}, {3, 4}, {1, 2}, {3, 0}}));
     effects();
     press(5, 2);
-    EXPECT_EQ(effects(), (Log{"speak:white captures soldier at B4 by moving A5 to C3",
-                              "speak:soldier captured.", "play:capture.ogg", "computer_turn"}));
+    EXPECT_EQ(effects(), (Log{"white captures soldier at B4 by moving A5 to C3",
+                              "soldier captured.", "play:capture.ogg", "computer_turn"}));
     EXPECT_EQ(s.board(), board_with(8, {{5, 2, 'W'}}));
     EXPECT_EQ(s.scores(), (Scores{0, 4}));
     EXPECT_TRUE(s.movement().empty());
@@ -514,15 +513,15 @@ TEST_F(MoveEntry, ChainMayLandAgainWhereItLandedBefore) {
     // square where the king stands.
     for (const Square refused : {Square{4, 3}, Square{2, 5}}) {
         press(refused.row, refused.col);
-        EXPECT_EQ(effects(), Log{"speak:This tile is already in the movement stack."});
+        EXPECT_EQ(effects(), Log{"This tile is already in the movement stack."});
     }
     press(4, 7);  // H4
     press(6, 5);  // F2
     EXPECT_EQ(s.movement(), (Movement{{6, 1}, {4, 3}, {2, 5}, {4, 7}, {6, 5}}));
     effects();
     press(4, 3);  // D4 again, over E3
-    EXPECT_EQ(effects(), (Log{"speak:white captures soldier at E3 by moving F2 to D4",
-                              "speak:soldier captured.", "play:capture.ogg", "computer_turn"}));
+    EXPECT_EQ(effects(), (Log{"white captures soldier at E3 by moving F2 to D4",
+                              "soldier captured.", "play:capture.ogg", "computer_turn"}));
     EXPECT_EQ(s.board(), board_with(8, {{4, 3, 'W'}, {1, 2, 'b'}}));
     EXPECT_EQ(s.scores(), (Scores{0, 5}));
     EXPECT_EQ(s.move_stack().size(), 6u);

@@ -8,7 +8,7 @@
 namespace vorlan {
 namespace {
 
-using fixture::board_with;
+using test::board_with;
 
 Rules variant(std::size_t i) { return rules_from(variant_record(i)); }
 constexpr std::size_t english = 0, international = 1, italian = 3, russian = 4;

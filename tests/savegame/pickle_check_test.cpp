@@ -13,7 +13,7 @@
 namespace vorlan::savegame {
 namespace {
 
-using fixture::TempDir;
+using test::TempDir;
 using test::quoted;
 
 class PickleCheck : public ::testing::Test {

@@ -26,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using fixture::read_file;
-using fixture::TempDir;
-using fixture::write_file;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
 using test::new_english_game;
 
 std::size_t entries_in(const fs::path& folder) {

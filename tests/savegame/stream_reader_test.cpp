@@ -206,8 +206,8 @@ TEST(StreamReader, ReadsWhatTheLimitsLeaveRoomFor) {
 }
 
 TEST(StreamReader, ReadsFilesAndRefusesMissingOnes) {
-    fixture::TempDir dir;
-    fixture::write_file(dir / "game.vg", from_hex("80 04 88 2E 00"));
+    test::TempDir dir;
+    test::write_file(dir / "game.vg", from_hex("80 04 88 2E 00"));
     EXPECT_EQ(read_stream_file(dir / "game.vg"), Value(true));
     EXPECT_THROW(read_stream_file(dir / "missing.vg"), FileError);
     EXPECT_THROW(read_stream_file(dir.path()), FileError);

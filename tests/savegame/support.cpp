@@ -152,19 +152,19 @@ std::vector<HostileFile> hostile_files() {
     };
 }
 
-RunResult run(const std::string& command, std::string_view input, const fixture::TempDir& scratch) {
+RunResult run(const std::string& command, std::string_view input, const test::TempDir& scratch) {
     const auto in = scratch / "run.in", out = scratch / "run.out", err = scratch / "run.err";
-    fixture::write_file(in, input);
+    test::write_file(in, input);
     const int status = std::system(
         (command + " <" + quoted(in) + " >" + quoted(out) + " 2>" + quoted(err)).c_str());
     RunResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = fixture::read_file(out);
-    result.err = fixture::read_file(err);
+    result.out = test::read_file(out);
+    result.err = test::read_file(err);
     return result;
 }
 
-RunResult run_measured(const std::vector<std::string>& argv, const fixture::TempDir& scratch) {
+RunResult run_measured(const std::vector<std::string>& argv, const test::TempDir& scratch) {
     const auto err = scratch / "run.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -191,7 +191,7 @@ RunResult run_measured(const std::vector<std::string>& argv, const fixture::Temp
     }
     RunResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = fixture::read_file(err);
+    result.err = test::read_file(err);
     result.peak_kib = usage.ru_maxrss;
     return result;
 }

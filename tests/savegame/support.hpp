@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "savegame/saved_game.hpp"
+#include "tests/support/common/files.hpp"
 #include "tests/support/common/temp_dir.hpp"
 
 namespace vorlan::savegame {
@@ -17,6 +18,11 @@ void PrintTo(const Value& value, std::ostream* out);
 }  // namespace vorlan::savegame
 
 namespace vorlan::savegame::test {
+
+// The shared test helpers, reached as test:: from the saved-game tests too.
+using vorlan::test::read_file;
+using vorlan::test::TempDir;
+using vorlan::test::write_file;
 
 // "80 04 2E" -> the three bytes; "\"size\"" -> its four letters; blanks and commas are ignored.
 std::string from_hex(std::string_view hex);
@@ -56,11 +62,11 @@ struct RunResult {
     long peak_kib = 0;
 };
 // Runs `command` (already quoted for the shell) with `input` on its standard input.
-RunResult run(const std::string& command, std::string_view input, const fixture::TempDir& scratch);
+RunResult run(const std::string& command, std::string_view input, const test::TempDir& scratch);
 // Runs the program `argv` itself, standard input and output empty, and takes its peak
 // resident memory from the system's accounting of that process when it has ended. That
 // peak counts at least what this process holds when it starts the program.
-RunResult run_measured(const std::vector<std::string>& argv, const fixture::TempDir& scratch);
+RunResult run_measured(const std::vector<std::string>& argv, const test::TempDir& scratch);
 std::string quoted(const std::filesystem::path& path);
 
 }  // namespace vorlan::savegame::test

@@ -28,7 +28,7 @@ class SavegameTool : public ::testing::Test {
     }
     std::filesystem::path file(const char* name) const { return dir_ / name; }
 
-    fixture::TempDir dir_;
+    test::TempDir dir_;
 };
 
 constexpr const char* new_english_game_json =
@@ -43,7 +43,7 @@ constexpr const char* new_english_game_json =
 TEST_F(SavegameTool, WritesAndReadsTheNewEnglishGame) {
     const auto written = tool("write " + quoted(file("game.vg")), new_english_game_json);
     ASSERT_EQ(written.exit_code, 0) << written.err;
-    EXPECT_EQ(fixture::read_file(file("game.vg")),
+    EXPECT_EQ(test::read_file(file("game.vg")),
               write_stream(to_value(test::new_english_game())));
 
     const auto read = tool("read " + quoted(file("game.vg")));
@@ -61,8 +61,8 @@ TEST_F(SavegameTool, RoundTripsEveryKindOfValue) {
 }
 
 TEST_F(SavegameTool, ReadFailuresExitWithOne) {
-    fixture::write_file(file("opcode.vg"), test::from_hex("80 04 4E 2E"));
-    fixture::write_file(file("short.vg"), write_stream(List{1, 2, 3, 4, 5}));
+    test::write_file(file("opcode.vg"), test::from_hex("80 04 4E 2E"));
+    test::write_file(file("short.vg"), write_stream(List{1, 2, 3, 4, 5}));
     for (const char* name : {"opcode.vg", "short.vg", "missing.vg"}) {
         const auto read = tool("read " + quoted(file(name)));
         EXPECT_EQ(read.exit_code, 1) << name;
@@ -105,7 +105,7 @@ TEST_F(SavegameTool, WritesTheRecordItWasGivenWhole) {
         game.substr(0, game.size() - 1) + R"(,{"more":[1,"two"]},"and more"])";
     const auto written = tool("write " + quoted(file("game.vg")), eight_values);
     ASSERT_EQ(written.exit_code, 0) << written.err;
-    const Value stored = read_stream(fixture::read_file(file("game.vg")));
+    const Value stored = read_stream(test::read_file(file("game.vg")));
     EXPECT_EQ(stored, value_from_json(nlohmann::ordered_json::parse(eight_values)));
     EXPECT_EQ(stored.get_if<List>()->size(), 8u);
     // Read prints the record, which is the first six values.
@@ -172,7 +172,7 @@ constexpr bool address_sanitizer = false;
 // peak memory, by the system's own accounting of its process, stays under 100 MB.
 TEST_F(SavegameTool, ReadsAnyFileOfTenMegabytesInUnderAHundred) {
     for (const test::HostileFile& hostile : test::hostile_files()) {
-        fixture::write_file(file("hostile.vg"), hostile.stream());
+        test::write_file(file("hostile.vg"), hostile.stream());
         const auto read = test::run_measured({SAVEGAME_TOOL, "read", file("hostile.vg")}, dir_);
         EXPECT_EQ(read.exit_code, hostile.readable ? 0 : 1) << hostile.name << ": " << read.err;
         if (!address_sanitizer) {

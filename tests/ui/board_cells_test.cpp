@@ -9,7 +9,7 @@
 #include "tests/ui/frame_fixture.hpp"
 #include "tests/ui/held_clock.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using Heard = std::vector<std::string>;
@@ -168,4 +168,4 @@ TEST_F(BoardCells, NothingReachesABoardScreenThatWasLeft) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -4,7 +4,7 @@
 #include "tests/ui/frame_fixture.hpp"
 #include "ui/list_control.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using BoardScreen = FrameTest;
@@ -62,4 +62,4 @@ TEST_F(BoardScreen, QuitAnsweredYesShowsTheMainMenu) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

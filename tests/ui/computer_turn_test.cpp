@@ -9,7 +9,7 @@
 #include "tests/ui/frame_fixture.hpp"
 #include "tests/ui/held_clock.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using Heard = std::vector<std::string>;
@@ -220,4 +220,4 @@ INSTANTIATE_TEST_SUITE_P(Offline, EndingWhileQuitIsAsked, ::testing::Bool(), [](
 });
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -1,7 +1,7 @@
 #include "rules/variants.hpp"
 #include "tests/ui/frame_fixture.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using Cursor = FrameTest;
@@ -78,4 +78,4 @@ TEST_F(Cursor, NextPieceOnALoneOrNoPiece) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

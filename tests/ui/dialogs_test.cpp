@@ -9,7 +9,7 @@
 #include "ui/dialogs.hpp"
 #include "ui/list_control.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using Dialogs = FrameTest;
@@ -121,4 +121,4 @@ TEST_F(Dialogs, AskIsNamedByItsMessage) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -4,7 +4,7 @@
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 GtkDialog* shown_message_dialog() {
@@ -106,4 +106,4 @@ DialogScript::Answer cancel() {
     return [](wxDialog*) { return int(wxID_CANCEL); };
 }
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

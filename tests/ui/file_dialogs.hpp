@@ -8,7 +8,7 @@
 
 #include "tests/support/gui/gui_test.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 
 // What a file dialog asked, and whether the toolkit asked to replace an existing file.
 struct FileDialogSeen {
@@ -27,4 +27,4 @@ DialogScript::Answer choose_path(const std::filesystem::path& path, FileDialogSe
 // An answer for a DialogScript that cancels the dialog.
 DialogScript::Answer cancel();
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

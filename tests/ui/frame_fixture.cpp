@@ -4,7 +4,7 @@
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
 
-namespace vorlan::gui {
+namespace vorlan::test {
 
 void FrameTest::SetUp() {
     frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
@@ -70,4 +70,4 @@ Board cells_of(const wxGrid& grid) {
                                          << "\nboard " << ::testing::PrintToString(state.board());
 }
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -13,7 +13,7 @@
 
 class wxGrid;
 
-namespace vorlan::gui {
+namespace vorlan::test {
 
 // The cell texts of a board grid, row by row.
 Board cells_of(const wxGrid& grid);
@@ -39,10 +39,10 @@ protected:
     ::testing::AssertionResult cells_show_board();
 
     GameState state;
-    RecordingVoice voice;
+    RecordingVoice<PlayerVoice> voice;
     DialogScript dialogs;
     Mywin* frame = nullptr;
     wxWeakRef<Mywin> alive;
 };
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

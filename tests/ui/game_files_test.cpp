@@ -20,15 +20,15 @@
 #include "tests/ui/held_clock.hpp"
 #include "ui/list_control.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 namespace fs = std::filesystem;
 using savegame::SavedGame;
 using Heard = std::vector<std::string>;
 
-using fixture::read_file;
-using fixture::write_file;
+using test::read_file;
+using test::write_file;
 
 const std::vector<std::string> three_moves = {"soldier moved from C3 to D4",
                                               "Opponent moves soldier from F6 to E5.",
@@ -99,7 +99,7 @@ class GameFiles : public FrameTest {
         EXPECT_EQ(seen.style & style, style);
     }
 
-    fixture::TempDir dir{"vorlan-files"};
+    test::TempDir dir{"vorlan-files"};
     FileDialogSeen seen;
     HeldClock clock;
 };
@@ -273,4 +273,4 @@ TEST_F(GameFiles, CancelledDialogsDoNothing) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -8,7 +8,7 @@
 
 #include "ai/turn_clock.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 
 // The turn's pauses end at once; while the clock is held they last until it is released or
 // the turn is stopped, so that a test can act while the computer is thinking. Held from a
@@ -47,4 +47,4 @@ class HeldClock : public TurnClock {
     int pauses_ = 0;
 };
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -8,7 +8,7 @@
 #include "tests/ui/frame_fixture.hpp"
 #include "tests/ui/held_clock.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using Heard = std::vector<std::string>;
@@ -124,4 +124,4 @@ TEST_F(HistoryView, TheEndOfTheGameReplacesIt) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

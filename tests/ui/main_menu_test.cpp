@@ -4,7 +4,7 @@
 #include "tests/ui/frame_fixture.hpp"
 #include "ui/list_control.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using MainMenu = FrameTest;
@@ -51,4 +51,4 @@ TEST_F(MainMenu, CloseBoxEndsAtOnce) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -6,7 +6,7 @@
 #include "rules/variants.hpp"
 #include "tests/ui/online_fixture.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using OnlineBoard = OnlineTest;
@@ -75,4 +75,4 @@ TEST_F(OnlineBoard, ARecordOfAnotherSizeReshapesTheGrid) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -7,7 +7,7 @@
 #include "ui/dialogs.hpp"
 #include "ui/list_control.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using OnlineConnect = OnlineTest;
@@ -104,4 +104,4 @@ TEST_F(OnlineConnect, TheConnectingScreenHasNoKeysAndClosingTheWindowEndsTheWait
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

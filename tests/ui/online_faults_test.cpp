@@ -10,7 +10,7 @@
 #include "rules/variants.hpp"
 #include "tests/ui/online_fixture.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -138,4 +138,4 @@ TEST_F(OnlineFaults, AMessageWaitingWhenTheWindowClosesIsNotShown) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -6,7 +6,7 @@
 #include "tests/support/redirect/server_redirect.hpp"
 #include "ui/dialogs.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 
 Friend::Friend(int port) { link_->connect("127.0.0.1", port); }
 
@@ -91,4 +91,4 @@ DialogScript::Answer prompt_answer(std::string title, std::string text) {
     };
 }
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -10,7 +10,7 @@
 #include "tests/support/server/test_game_server.hpp"
 #include "tests/ui/frame_fixture.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 
 class Friend {
   public:
@@ -53,4 +53,4 @@ class OnlineTest : public FrameTest {
 // Answers a text prompt titled `title` with `text`, as if typed and confirmed.
 DialogScript::Answer prompt_answer(std::string title, std::string text);
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

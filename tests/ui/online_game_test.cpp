@@ -9,7 +9,7 @@
 #include "rules/variants.hpp"
 #include "tests/ui/online_fixture.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -262,4 +262,4 @@ TEST_F(OnlineGame, AWaitingScreenIsLeftOnceTheServerCannotBeTold) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

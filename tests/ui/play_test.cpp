@@ -5,7 +5,7 @@
 #include "rules/variants.hpp"
 #include "tests/ui/frame_fixture.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using Play = FrameTest;
@@ -137,4 +137,4 @@ TEST_F(Play, EveryNewBoardStartsWithNothingSelected) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

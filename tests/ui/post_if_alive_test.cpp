@@ -12,7 +12,7 @@
 
 #include "tests/support/gui/gui_test.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 // A top-level window with a child, deleted at the end of the test if still there.
@@ -87,4 +87,4 @@ TEST_F(PostIfAlive, AReferenceLetGoLastOnAnotherThreadIsUnhookedOnTheGuiThread) 
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -5,7 +5,7 @@
 
 #include "tests/ui/frame_fixture.hpp"
 
-namespace vorlan::gui {
+namespace vorlan::test {
 namespace {
 
 using SpeechCut = FrameTest;
@@ -64,4 +64,4 @@ TEST_F(SpeechCut, EveryBoardKeyCutsOffSpeechBeforeItsHandlerAndOtherKeysDoNot) {
 }
 
 }  // namespace
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

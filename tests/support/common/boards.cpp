@@ -6,7 +6,7 @@
 #include "rules/game_state.hpp"
 #include "rules/variants.hpp"
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 Board start_board(int size) {
     GameState state;
@@ -20,4 +20,4 @@ Board board_with(int size, std::initializer_list<Placed> pieces) {
     return board;
 }
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

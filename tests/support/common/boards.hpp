@@ -5,7 +5,7 @@
 
 #include "rules/board.hpp"
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 // The position a new game on a size x size board starts from, as the game sets it up.
 Board start_board(int size);
@@ -18,4 +18,4 @@ struct Placed {
 // An empty size x size board with the given pieces on it.
 Board board_with(int size, std::initializer_list<Placed> pieces);
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

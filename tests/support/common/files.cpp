@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -19,4 +19,4 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
     if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 TempDir::TempDir(std::string_view prefix) {
     std::string pattern =
@@ -20,4 +20,4 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 class TempDir {
   public:
@@ -22,4 +22,4 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

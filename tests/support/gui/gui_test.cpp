@@ -9,55 +9,7 @@
 #include <algorithm>
 #include <thread>
 
-namespace vorlan::gui {
-
-void RecordingVoice::speak(std::string_view text, bool, bool store) {
-    std::lock_guard lock(mutex_);
-    heard_.emplace_back(text);
-    if (store) lastsaid_ = std::string(text);
-}
-
-void RecordingVoice::play(std::string_view sound) {
-    std::lock_guard lock(mutex_);
-    heard_.push_back("play:" + std::string(sound));
-}
-
-std::optional<std::string> RecordingVoice::lastsaid() const {
-    std::lock_guard lock(mutex_);
-    return lastsaid_;
-}
-
-void RecordingVoice::cut_off() {
-    std::lock_guard lock(mutex_);
-    cuts_.push_back(heard_.size());
-}
-
-std::vector<std::string> RecordingVoice::heard() const {
-    std::lock_guard lock(mutex_);
-    return heard_;
-}
-
-std::size_t RecordingVoice::count() const {
-    std::lock_guard lock(mutex_);
-    return heard_.size();
-}
-
-std::vector<std::string> RecordingVoice::heard_since(std::size_t from) const {
-    std::lock_guard lock(mutex_);
-    if (from >= heard_.size()) return {};
-    return {heard_.begin() + static_cast<std::ptrdiff_t>(from), heard_.end()};
-}
-
-std::vector<std::size_t> RecordingVoice::cuts() const {
-    std::lock_guard lock(mutex_);
-    return cuts_;
-}
-
-void RecordingVoice::clear() {
-    std::lock_guard lock(mutex_);
-    heard_.clear();
-    cuts_.clear();
-}
+namespace vorlan::test {
 
 void pump_for(std::chrono::milliseconds duration) {
     const auto end = std::chrono::steady_clock::now() + duration;
@@ -126,4 +78,4 @@ int DialogScript::Enter(wxDialog* dialog) {
 
 void DialogScript::Exit(wxDialog* dialog) { std::erase(showing_, dialog); }
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -1,6 +1,6 @@
 // GUI tests: a wxApp started once per test executable, the real frame, real key presses
-// through the X server, modal dialogs answered by a script, and a voice that records what
-// was said and played. Any wx assertion fails the running test.
+// through the X server, and modal dialogs answered by a script. Any wx assertion fails the
+// running test.
 #pragma once
 
 #include <wx/modalhook.h>
@@ -9,43 +9,17 @@
 #include <chrono>
 #include <deque>
 #include <functional>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/common/recorders.hpp"
 #include "ui/platform/player_voice.hpp"
 
 class wxDialog;
 
-namespace vorlan::gui {
+namespace vorlan::test {
 
 using namespace std::chrono_literals;
-
-// Records every text and sound in order, from any thread.
-class RecordingVoice : public PlayerVoice {
-public:
-    void speak(std::string_view text, bool interrupt = false, bool store = true) override;
-    void play(std::string_view sound) override;
-    std::optional<std::string> lastsaid() const override;
-    void cut_off() override;
-
-    // Texts and "play:" + sound, in order.
-    std::vector<std::string> heard() const;
-    std::size_t count() const;
-    // What was heard after the first `from` items.
-    std::vector<std::string> heard_since(std::size_t from) const;
-    // Where each cut came: the number of items heard before it.
-    std::vector<std::size_t> cuts() const;
-    // Forgets what was heard and cut.
-    void clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> heard_;
-    std::vector<std::size_t> cuts_;
-    std::optional<std::string> lastsaid_;
-};
 
 // Runs the GUI thread's events for `duration`.
 void pump_for(std::chrono::milliseconds duration);
@@ -90,4 +64,4 @@ private:
     std::vector<wxDialog*> showing_;
 };
 
-}  // namespace vorlan::gui
+}  // namespace vorlan::test

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -139,4 +139,4 @@ void ChildProcess::stop(std::chrono::milliseconds grace) {
     wait();
 }
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

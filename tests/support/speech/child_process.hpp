@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 struct ChildOptions {
     // Extra environment, "NAME=value", on top of this process's own.
@@ -49,4 +49,4 @@ class ChildProcess {
     std::optional<int> status_;
 };
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

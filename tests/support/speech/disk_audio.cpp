@@ -8,7 +8,7 @@
 
 #include "tests/support/speech/poll.hpp"
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 void use_dummy_audio() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
@@ -30,4 +30,4 @@ bool DiskAudio::wait_for_sound(std::chrono::milliseconds timeout) const {
     return eventually([this] { return heard_sound(); }, timeout);
 }
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

@@ -7,7 +7,7 @@
 
 #include "tests/support/common/temp_dir.hpp"
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 // These set SDL's environment; call them before the audio output is opened and while no
 // other thread reads the environment.
@@ -31,4 +31,4 @@ class DiskAudio {
     std::filesystem::path file_;
 };
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -13,4 +13,4 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds tim
     return true;
 }
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <functional>
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 // Checks `done` every few milliseconds until it holds. False on timeout.
 bool eventually(const std::function<bool()>& done,
                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

@@ -32,7 +32,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     try {
-        vorlan::fixture::SpeechServerOptions options;
+        vorlan::test::SpeechServerOptions options;
         int i = 1;
         for (; i < argc && std::string(argv[i]) != "--"; ++i) {
             const std::string option = argv[i];
@@ -47,11 +47,11 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return usage();
         const std::vector<std::string> command(argv + i + 1, argv + argc);
 
-        vorlan::fixture::SpeechServer server(options);
+        vorlan::test::SpeechServer server(options);
         server.point_clients_here();
-        vorlan::fixture::ChildOptions shared_terminal;
+        vorlan::test::ChildOptions shared_terminal;
         shared_terminal.own_group = false;
-        vorlan::fixture::ChildProcess child(command, shared_terminal);
+        vorlan::test::ChildProcess child(command, shared_terminal);
         command_pid = child.pid();
         for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, &pass_on);
         return child.wait();

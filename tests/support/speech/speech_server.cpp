@@ -13,7 +13,7 @@
 #include "tests/support/common/files.hpp"
 #include "tests/support/speech/poll.hpp"
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -237,4 +237,4 @@ bool SpeechServer::wait_for_whole_lines(std::size_t count,
     return eventually([&] { return whole_lines().size() >= count; }, timeout);
 }
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test

@@ -22,7 +22,7 @@
 #include "tests/support/common/temp_dir.hpp"
 #include "tests/support/speech/child_process.hpp"
 
-namespace vorlan::fixture {
+namespace vorlan::test {
 
 struct SpeechServerOptions {
     // How long each text keeps the module busy after it was written, so that a later text
@@ -93,4 +93,4 @@ class SpeechServer {
     std::unique_ptr<ChildProcess> process_;
 };
 
-}  // namespace vorlan::fixture
+}  // namespace vorlan::test
