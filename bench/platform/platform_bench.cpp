@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/test_sounds.hpp"
+#include "tests/ui/platform/test_sounds.hpp"
 #include "tests/support/common/temp_dir.hpp"
 #include "tests/support/speech/disk_audio.hpp"
 #include "tests/support/speech/speech_server.hpp"

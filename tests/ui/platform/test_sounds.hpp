@@ -1,4 +1,4 @@
-// The OGG files of tests/platform/data and an in-memory asset source over them.
+// The OGG files of tests/ui/platform/data and an in-memory asset source over them.
 #pragma once
 
 #include <map>

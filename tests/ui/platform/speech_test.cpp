@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/test_sounds.hpp"
+#include "tests/ui/platform/test_sounds.hpp"
 #include "tests/support/common/temp_dir.hpp"
 #include "tests/support/speech/child_process.hpp"
 #include "tests/support/speech/disk_audio.hpp"

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <thread>
 
-#include "tests/platform/test_sounds.hpp"
+#include "tests/ui/platform/test_sounds.hpp"
 #include "tests/support/speech/disk_audio.hpp"
 #include "ui/platform/sound_slots.hpp"
 #include "ui/platform/speech_and_sound.hpp"

@@ -1,4 +1,4 @@
-#include "tests/platform/test_sounds.hpp"
+#include "tests/ui/platform/test_sounds.hpp"
 
 #include <fstream>
 #include <iterator>

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/test_sounds.hpp"
+#include "tests/ui/platform/test_sounds.hpp"
 #include "tests/support/speech/disk_audio.hpp"
 #include "tests/support/speech/poll.hpp"
 
