@@ -50,7 +50,7 @@ struct UnsetField : std::logic_error {
 };
 
 class GameState {
-public:
+  public:
     GameState() = default;
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
@@ -118,7 +118,7 @@ public:
     std::optional<bool> onlineturn() const;
     void set_onlineturn(bool white);
 
-private:
+  private:
     using BoardWatcher = std::shared_ptr<const std::function<void()>>;
 
     mutable std::mutex mutex_;

@@ -19,7 +19,7 @@ namespace vorlan {
 using RuleValue = std::variant<bool, std::int64_t>;
 
 class RulesRecord {
-public:
+  public:
     using Entry = std::pair<std::string, RuleValue>;
 
     RulesRecord() = default;
@@ -40,7 +40,7 @@ public:
 
     bool operator==(const RulesRecord&) const = default;
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

@@ -62,8 +62,8 @@ void shape_grid(wxGrid& grid, int size) {
 
 wxGrid* make_grid(wxWindow* parent, const Board& cells) {
     const wxString name = "The Vorlan board.";
-    auto* grid = new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
-                            name);
+    auto* grid =
+        new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, name);
     // Only the inner window that takes the focus carries the name for screen readers: a
     // named grid around it would have the name read twice.
     set_accessible_name(grid->GetGridWindow(), name);
@@ -75,9 +75,7 @@ wxGrid* make_grid(wxWindow* parent, const Board& cells) {
 
 }  // namespace
 
-int Mywin::board_size() const {
-    return static_cast<int>(state.gamemode().value().required_size());
-}
+int Mywin::board_size() const { return static_cast<int>(state.gamemode().value().required_size()); }
 
 // Any thread. At most one refresh waits: it reads the board when it runs, so it shows every
 // change made until then. One dropped with the frame leaves the flag set; nothing is shown

@@ -63,7 +63,8 @@ void Mywin::npiece(wxCommandEvent&) {
 }
 
 void Mywin::ppiece(wxCommandEvent&) {
-    jump_to(previous_piece(state.board(), {state.x(), state.y()}), "Wrapping to last item in list.");
+    jump_to(previous_piece(state.board(), {state.x(), state.y()}),
+            "Wrapping to last item in list.");
 }
 
 }  // namespace vorlan

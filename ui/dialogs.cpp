@@ -21,8 +21,7 @@ int random_colour() {
 }  // namespace
 
 ListDialog::ListDialog(const wxString& question, std::initializer_list<const char*> items)
-    : wxDialog(nullptr, wxID_ANY, wxString()),
-      bmenu(make_list(this, question, question, items)) {
+    : wxDialog(nullptr, wxID_ANY, wxString()), bmenu(make_list(this, question, question, items)) {
     bmenu->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &ListDialog::endit, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bmenu, 1, wxEXPAND | wxALL, 5);
@@ -48,8 +47,7 @@ int ccolor::GetValue() const {
     return row == 2 ? random_colour() : row;
 }
 
-MyDialog::MyDialog(wxWindow* parent, const wxString& title, const wxString& caption,
-                   bool multiline)
+MyDialog::MyDialog(wxWindow* parent, const wxString& title, const wxString& caption, bool multiline)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     auto* label = new wxStaticText(this, wxID_ANY, caption);

@@ -17,21 +17,21 @@ namespace vorlan {
 // A one-column list whose header is the question, and an OK button. Escape and the close
 // box end it like OK, and the answer is always the focused item, not the selected one.
 class ListDialog : public wxDialog {
-public:
+  public:
     ListDialog(const wxString& question, std::initializer_list<const char*> items);
     void endit(wxDataViewEvent& event);
     wxDataViewListCtrl* list() const { return bmenu; }
 
-protected:
+  protected:
     int focused() const;
 
-private:
+  private:
     wxDataViewListCtrl* bmenu;
 };
 
 // The variant question: the six variants in table order.
 class modedialog : public ListDialog {
-public:
+  public:
     modedialog();
     // A fresh copy of the focused variant's rules record.
     RulesRecord GetValue() const;
@@ -39,20 +39,20 @@ public:
 
 // The colour question: 0 black, 1 white; "random" draws one of the two.
 class ccolor : public ListDialog {
-public:
+  public:
     ccolor();
     int GetValue() const;
 };
 
 // A text prompt with OK and Cancel; single- or multi-line.
 class MyDialog : public wxDialog {
-public:
+  public:
     MyDialog(wxWindow* parent, const wxString& title, const wxString& caption, bool multiline);
     // Puts `value` in the field, all of it selected so that typing replaces it.
     void SetValue(const wxString& value);
     wxString GetValue() const;
 
-private:
+  private:
     wxTextCtrl* input;
 };
 

@@ -10,8 +10,7 @@
 namespace vorlan {
 
 Mywin::Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVoice& voice)
-    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(850, 850),
-              wxDEFAULT_FRAME_STYLE),
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(850, 850), wxDEFAULT_FRAME_STYLE),
       state(state),
       voice(voice) {
     // Every change of the board, by either thread, reaches the board screen's cells.

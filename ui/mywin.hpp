@@ -41,7 +41,7 @@ class ConnectAttempt;
 struct PieceJump;
 
 class Mywin : public wxFrame, public OnlineWindow {
-public:
+  public:
     // Builds the frame and shows the main menu. `state` and `voice` outlive the frame.
     Mywin(wxWindow* parent, const wxString& title, GameState& state, PlayerVoice& voice);
     ~Mywin() override;
@@ -86,7 +86,7 @@ public:
     wxDataViewListCtrl* online_menu_list() const { return info1; }
     wxTextCtrl* notice_field() const { return sum; }
 
-private:
+  private:
     using CommandHandler = void (Mywin::*)(wxCommandEvent&);
     struct BoundKey {
         int id;

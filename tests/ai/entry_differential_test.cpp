@@ -58,8 +58,7 @@ class Positions {
 
     std::vector<Position> all() {
         std::vector<Position> out;
-        for (char colour : {'w', 'b'})
-            out.push_back({"start", test::start_board(size_), colour});
+        for (char colour : {'w', 'b'}) out.push_back({"start", test::start_board(size_), colour});
         for (int game = 0; game < 4; ++game) self_play(out);
         for (int i = 0; i < 60; ++i) out.push_back({"random, kings", random_board(), colour()});
         for (int i = 0; i < 40; ++i) out.push_back(about_to_crown());

@@ -7,8 +7,8 @@
 namespace vorlan {
 namespace {
 
-using test::board_with;
 using test::ai_for;
+using test::board_with;
 using test::path;
 using Paths = std::vector<MovePath>;
 

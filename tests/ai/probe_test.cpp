@@ -88,10 +88,18 @@ TEST(AiProbe, CountsFromZeroUpAreTaken) {
 // one are answered as usual.
 TEST(AiProbe, DeepOrEndlessLinesAreRefused) {
     const std::string position = line_with(R"("depth": 1)");
-    std::istringstream in(std::string(100'000, '[') + "\n" +                                  //
-                          R"({"board": [[["."]]], "color": "w"})" "\n" +                      //
-                          std::string(probe::max_line + 1, ' ') + "x\n" + position + "\n" +  //
-                          "\n" + position);
+    const std::string lines[] = {
+        std::string(100'000, '['),                    // deep
+        R"({"board": [[["."]]], "color": "w"})",      // deeper than a board
+        std::string(probe::max_line + 1, ' ') + "x",  // long
+        position,
+        "",  // blank lines are passed over
+        position,
+    };
+    std::string input;
+    for (const std::string& line : lines) input += line + "\n";
+    input.pop_back();  // the last line ends without a line feed
+    std::istringstream in(input);
     std::ostringstream out;
     probe::run(in, out);
 

@@ -9,8 +9,8 @@
 namespace vorlan {
 namespace {
 
-using test::board_with;
 using test::ai_for;
+using test::board_with;
 using test::path;
 
 TEST(Evaluation, StartPositionsAreEven) {

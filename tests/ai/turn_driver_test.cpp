@@ -128,9 +128,8 @@ TEST_F(TurnDriverTest, CaptureChainIsReplayedLegByLeg) {
     const Sentences sentences{"Opponent captures soldier at C7 by moving B8 to D6.",
                               "Opponent captures soldier at E5 by moving D6 to F4.",
                               "Opponent captures soldier at G3 by moving F4 to H2."};
-    EXPECT_EQ(log,
-              (Log{slept(2), sentences[0], "play:capture2.ogg", sentences[1],
-                   "play:capture2.ogg", sentences[2], "play:capture2.ogg", your_turn}));
+    EXPECT_EQ(log, (Log{slept(2), sentences[0], "play:capture2.ogg", sentences[1],
+                        "play:capture2.ogg", sentences[2], "play:capture2.ogg", your_turn}));
     EXPECT_EQ(moves_added(), sentences);
     EXPECT_EQ(state.lastmove(), sentences);
     EXPECT_EQ(state.scores(), (Scores{3, 0}));
@@ -141,8 +140,8 @@ TEST_F(TurnDriverTest, PromotionIsAnnouncedAndFollowedByARandomPause) {
     new_game("english", board_with(8, {{6, 1, 'b'}, {7, 2, 'w'}}), true);
     run();
     const Sentences sentences{"Opponent moves soldier from B2 to A1.", "Opponent promotes at A1."};
-    EXPECT_EQ(log, (Log{slept(2), sentences[0], "play:tap.ogg", sentences[1],
-                        slept(3.25), your_turn}));
+    EXPECT_EQ(log,
+              (Log{slept(2), sentences[0], "play:tap.ogg", sentences[1], slept(3.25), your_turn}));
     EXPECT_EQ(draws, (std::vector<std::pair<double, double>>{{2.0, 4.0}}));
     EXPECT_EQ(state.lastmove(), sentences);
     EXPECT_EQ(moves_added(), sentences);
@@ -160,9 +159,8 @@ TEST_F(TurnDriverTest, ManCrownedMidChainGoesOnAsAFlyingKing) {
     const Sentences sentences{"Opponent captures soldier at D2 by moving C3 to E1.",
                               "Opponent promotes at E1.",
                               "Opponent captures soldier at G3 by moving E1 to H4."};
-    EXPECT_EQ(log,
-              (Log{slept(2), sentences[0], "play:capture2.ogg", sentences[1],
-                   slept(3.25), sentences[2], "play:capture2.ogg", your_turn}));
+    EXPECT_EQ(log, (Log{slept(2), sentences[0], "play:capture2.ogg", sentences[1], slept(3.25),
+                        sentences[2], "play:capture2.ogg", your_turn}));
     EXPECT_EQ(state.lastmove(), sentences);
     EXPECT_EQ(state.scores(), (Scores{2, 0}));
     EXPECT_EQ(state.board(), board_with(8, {{4, 7, 'B'}, {7, 0, 'w'}}));
@@ -202,8 +200,8 @@ TEST_F(TurnDriverTest, PlayerWithoutAMoveAfterTheComputersLosesTheGame) {
     new_game("english", board_with(8, {{2, 7, 'b'}}), true);
     run();
     EXPECT_EQ(log, (Log{slept(2), "Opponent moves soldier from H6 to G5.", "play:tap.ogg",
-                        "You have no more valid moves to play! The game is over.",
-                        "play:lose.ogg", "leave_board"}));
+                        "You have no more valid moves to play! The game is over.", "play:lose.ogg",
+                        "leave_board"}));
     EXPECT_EQ(state.turn(), Turn::white);
 }
 

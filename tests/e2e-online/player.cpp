@@ -51,9 +51,8 @@ void Player::wait_for_main_window() {
 }
 
 void Player::wait_for_window(const std::string& pattern) {
-    require(
-        test::eventually([&] { return !display_.windows_named(pattern).empty(); }, wait_time),
-        "a window named " + pattern);
+    require(test::eventually([&] { return !display_.windows_named(pattern).empty(); }, wait_time),
+            "a window named " + pattern);
 }
 
 std::string Player::wait_for_new_dialog(const std::vector<std::string>& known) {

@@ -14,8 +14,8 @@ std::filesystem::path prepare_folder(const test::TempDir& folder, const GameOpti
     return folder.path();
 }
 
-test::ChildProcess start_game(const std::filesystem::path& folder,
-                                 const test::SpeechServer& speech, const GameOptions& game) {
+test::ChildProcess start_game(const std::filesystem::path& folder, const test::SpeechServer& speech,
+                              const GameOptions& game) {
     test::ChildOptions options;
     options.env = {"SDL_AUDIODRIVER=" + game.audio_driver, "SPEECHD_ADDRESS=" + speech.address(),
                    "SPEECHD_CMD=" + speech.spawn_command().string()};
@@ -56,8 +56,6 @@ std::optional<int> GameProcess::wait_for_exit(std::chrono::milliseconds timeout)
     return game_.wait();
 }
 
-std::string GameProcess::output() const {
-    return test::read_file(folder_.path() / "output.log");
-}
+std::string GameProcess::output() const { return test::read_file(folder_.path() / "output.log"); }
 
 }  // namespace vorlan::e2e

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/variants.hpp"
 #include "online/json_text.hpp"
 #include "online/online_window.hpp"
 #include "online/rules_record_json.hpp"
 #include "online/server_link.hpp"
+#include "rules/variants.hpp"
 
 namespace vorlan::test {
 
@@ -88,8 +88,6 @@ struct FakeLink : ServerLink {
 };
 
 // The rules record of the "english" variant.
-inline RulesRecord english_rules() {
-    return variant_record(0);
-}
+inline RulesRecord english_rules() { return variant_record(0); }
 
 }  // namespace vorlan::test

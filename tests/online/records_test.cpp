@@ -9,8 +9,8 @@
 namespace vorlan {
 namespace {
 
-using test::start_board;
 using test::english_rules;
+using test::start_board;
 
 GameStateRecord new_english_game() {
     GameStateRecord record;

@@ -15,8 +15,8 @@ Bytes read_file(const std::filesystem::path& path) {
 }
 
 void write_file(const std::filesystem::path& path, const Bytes& bytes) {
-    test::write_file(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    test::write_file(path,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 Bytes sample_bytes(std::size_t count, unsigned seed) {

@@ -224,9 +224,8 @@ TEST_F(MoveEntry, SimpleMoveWithoutCrowning) {
     start(english, board_with(8, {{5, 2, 'w'}, {0, 1, 'b'}}));
     press(5, 2);
     press(4, 3);
-    EXPECT_EQ(effects(),
-              (Log{"white soldier selected for move.", "soldier moved from C3 to D4",
-                   "play:tap.ogg", "computer_turn"}));
+    EXPECT_EQ(effects(), (Log{"white soldier selected for move.", "soldier moved from C3 to D4",
+                              "play:tap.ogg", "computer_turn"}));
     EXPECT_EQ(s.board(), board_with(8, {{4, 3, 'w'}, {0, 1, 'b'}}));
     EXPECT_EQ(s.move_stack(), Moves{"soldier moved from C3 to D4"});
     EXPECT_TRUE(s.movement().empty());
@@ -239,9 +238,8 @@ TEST_F(MoveEntry, BlackSimpleMovePassesToWhite) {
     start(english, board_with(8, {{2, 1, 'b'}}), false);
     press(2, 1);
     press(3, 0);
-    EXPECT_EQ(effects(),
-              (Log{"black soldier selected for move.", "soldier moved from B6 to A5",
-                   "play:tap.ogg", "computer_turn"}));
+    EXPECT_EQ(effects(), (Log{"black soldier selected for move.", "soldier moved from B6 to A5",
+                              "play:tap.ogg", "computer_turn"}));
     EXPECT_EQ(s.turn(), Turn::white);
 }
 
@@ -266,25 +264,22 @@ TEST_F(MoveEntry, SimpleMoveWithCrowningRelays) {
          Link::up,
          Mode::offline,
          {"soldier moved from C7 to B8", "relay:send speak|soldier moved from C7 to B8\n",
-          "play:promotion.ogg", "Piece promoted at B8",
-          "relay:send speak|Piece promoted at B8\n", "play:tap.ogg", "relay:send play|tap.ogg\n",
-          "computer_turn"},
+          "play:promotion.ogg", "Piece promoted at B8", "relay:send speak|Piece promoted at B8\n",
+          "play:tap.ogg", "relay:send play|tap.ogg\n", "computer_turn"},
          LastMove{{"Piece promoted at B8"}}},
         {"online",
          Link::up,
          Mode::online,
          {"soldier moved from C7 to B8", "relay:send speak|soldier moved from C7 to B8\n",
-          "play:promotion.ogg", "Piece promoted at B8",
-          "relay:send speak|Piece promoted at B8\n", "play:tap.ogg", "relay:send play|tap.ogg\n",
-          "update_state"},
+          "play:promotion.ogg", "Piece promoted at B8", "relay:send speak|Piece promoted at B8\n",
+          "play:tap.ogg", "relay:send play|tap.ogg\n", "update_state"},
          LastMove{{"Piece promoted at B8"}}},
         {"online, every send failing",
          Link::failing,
          Mode::online,
          {"soldier moved from C7 to B8", "failed:send speak|soldier moved from C7 to B8\n",
-          "play:promotion.ogg", "Piece promoted at B8",
-          "failed:send speak|Piece promoted at B8\n", "play:tap.ogg", "failed:send play|tap.ogg\n",
-          "update_state"},
+          "play:promotion.ogg", "Piece promoted at B8", "failed:send speak|Piece promoted at B8\n",
+          "play:tap.ogg", "failed:send play|tap.ogg\n", "update_state"},
          std::nullopt},
     };
     for (const auto& t : cases) {
@@ -320,11 +315,10 @@ TEST_F(MoveEntry, FailingSoundsArePassedOver) {
     s.set_movement({{5, 2}});
     press(3, 4);
     press(1, 6);
-    EXPECT_EQ(effects(),
-              (Log{"white captures soldier at D4 by moving C3 to E5", "play:capture.ogg",
-                   "white captured. Continue capturing with the same soldier.",
-                   "white captures soldier at F6 by moving E5 to G7",
-                   "soldier captured.", "play:capture.ogg", "computer_turn"}));
+    EXPECT_EQ(effects(), (Log{"white captures soldier at D4 by moving C3 to E5", "play:capture.ogg",
+                              "white captured. Continue capturing with the same soldier.",
+                              "white captures soldier at F6 by moving E5 to G7",
+                              "soldier captured.", "play:capture.ogg", "computer_turn"}));
     EXPECT_EQ(s.board(), board_with(8, {{1, 6, 'w'}, {0, 1, 'b'}}));
     EXPECT_EQ(s.turn(), Turn::black);
 }
@@ -334,9 +328,9 @@ TEST_F(MoveEntry, OnlineSimpleMoveLeavesItsSentenceInLastMove) {
     s.set_movement({{5, 2}});
     connect(Link::up);
     press(4, 1);
-    EXPECT_EQ(effects(), (Log{"soldier moved from C3 to B4",
-                              "relay:send speak|soldier moved from C3 to B4\n", "play:tap.ogg",
-                              "relay:send play|tap.ogg\n", "update_state"}));
+    EXPECT_EQ(effects(),
+              (Log{"soldier moved from C3 to B4", "relay:send speak|soldier moved from C3 to B4\n",
+                   "play:tap.ogg", "relay:send play|tap.ogg\n", "update_state"}));
     EXPECT_EQ(s.lastmove(), LastMove{{"soldier moved from C3 to B4"}});
 }
 
@@ -362,9 +356,8 @@ TEST_F(MoveEntry, TwoLegChain) {
         EXPECT_EQ(s.board(), board_with(8, {{3, 4, 'w'}, {2, 5, 'b'}, {0, 1, 'b'}}));
 
         press(1, 6);
-        Log second = {"white captures soldier at F6 by moving E5 to G7",
-                      "soldier captured.", "play:capture.ogg",
-                      online ? "update_state" : "computer_turn"};
+        Log second = {"white captures soldier at F6 by moving E5 to G7", "soldier captured.",
+                      "play:capture.ogg", online ? "update_state" : "computer_turn"};
         if (online) second.insert(second.begin() + 1, "relay:send speak|soldier captured.\n");
         EXPECT_EQ(effects(), second);
         EXPECT_EQ(s.move_stack(),
@@ -391,15 +384,15 @@ TEST_F(MoveEntry, KingCaptured) {
          board_with(8, {{5, 2, 'w'}, {4, 3, 'B'}}),
          {5, 2},
          {3, 4},
-         {"white captures king at D4 by moving C3 to E5", "king captured.",
-          "play:capture.ogg", "computer_turn"},
+         {"white captures king at D4 by moving C3 to E5", "king captured.", "play:capture.ogg",
+          "computer_turn"},
          {0, 2}},
         {false,
          board_with(8, {{2, 1, 'b'}, {3, 2, 'W'}}),
          {2, 1},
          {4, 3},
-         {"black captures king at C5 by moving B6 to D4", "king captured.",
-          "play:capture.ogg", "computer_turn"},
+         {"black captures king at C5 by moving B6 to D4", "king captured.", "play:capture.ogg",
+          "computer_turn"},
          {2, 0}},
     };
     for (const auto& t : cases) {
@@ -502,9 +495,13 @@ TEST_F(MoveEntry, ChainMayEndOnItsStartingSquare) {
 // King B2 among black men on C3, E5, G5, G3 and E3: every capture is a ring that lands on
 // D4 twice. C7 stands aside.
 TEST_F(MoveEntry, ChainMayLandAgainWhereItLandedBefore) {
-    start(english,
-          board_with(8, {{6, 1, 'W'}, {5, 2, 'b'}, {3, 4, 'b'}, {3, 6, 'b'}, {5, 6, 'b'},
-                         {5, 4, 'b'}, {1, 2, 'b'}}));
+    start(english, board_with(8, {{6, 1, 'W'},
+                                  {5, 2, 'b'},
+                                  {3, 4, 'b'},
+                                  {3, 6, 'b'},
+                                  {5, 6, 'b'},
+                                  {5, 4, 'b'},
+                                  {1, 2, 'b'}}));
     press(6, 1);
     press(4, 3);  // D4
     press(2, 5);  // F6

@@ -13,8 +13,8 @@
 namespace vorlan::savegame {
 namespace {
 
-using test::TempDir;
 using test::quoted;
+using test::TempDir;
 
 class PickleCheck : public ::testing::Test {
   protected:

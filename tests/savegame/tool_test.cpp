@@ -43,8 +43,7 @@ constexpr const char* new_english_game_json =
 TEST_F(SavegameTool, WritesAndReadsTheNewEnglishGame) {
     const auto written = tool("write " + quoted(file("game.vg")), new_english_game_json);
     ASSERT_EQ(written.exit_code, 0) << written.err;
-    EXPECT_EQ(test::read_file(file("game.vg")),
-              write_stream(to_value(test::new_english_game())));
+    EXPECT_EQ(test::read_file(file("game.vg")), write_stream(to_value(test::new_english_game())));
 
     const auto read = tool("read " + quoted(file("game.vg")));
     EXPECT_EQ(read.exit_code, 0) << read.err;
@@ -142,7 +141,8 @@ TEST_F(SavegameTool, WriteRefusesDeepNesting) {
 
 // Standard input is read no further than any saved game's JSON can reach.
 TEST_F(SavegameTool, WriteRefusesEndlessInput) {
-    const auto written = tool("write " + quoted(file("game.vg")), "", R"(sh -c 'yes | "$0" "$@"' )");
+    const auto written =
+        tool("write " + quoted(file("game.vg")), "", R"(sh -c 'yes | "$0" "$@"' )");
     EXPECT_EQ(written.exit_code, 1);
     EXPECT_EQ(written.err,
               "savegame-tool: the input is longer than 128 MiB, more than any saved game\n");

@@ -13,10 +13,12 @@ TEST(Announcements, SquareWords) {
         std::string on_s;
     };
     const Case cases[] = {
-        {{7, 0}, '.', "A1", "black square"},  {{0, 0}, '.', "A8", "white square"},
+        {{7, 0}, '.', "A1", "black square"},
+        {{0, 0}, '.', "A8", "white square"},
         {{7, 0}, 'w', "White soldier", "White soldier"},
         {{2, 1}, 'b', "Black soldier", "Black soldier"},
-        {{4, 3}, 'W', "White king", "White king"},   {{3, 4}, 'B', "Black king", "Black king"},
+        {{4, 3}, 'W', "White king", "White king"},
+        {{3, 4}, 'B', "Black king", "Black king"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cell_announcement(8, c.square, c.cell), c.on_cursor);

@@ -14,13 +14,13 @@ struct SilentVoice : vorlan::PlayerVoice {
 };
 
 class SubjectApp : public wxApp {
-public:
+  public:
     bool OnInit() override {
         new vorlan::Mywin(nullptr, "Vorlan. By Brellisk.", state_, voice_);
         return true;
     }
 
-private:
+  private:
     vorlan::GameState state_;
     SilentVoice voice_;
 };

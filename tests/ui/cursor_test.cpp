@@ -58,7 +58,8 @@ TEST_F(Cursor, NextAndPreviousPieceWrap) {
     };
     for (const Step& s : steps) {
         put_cursor(s.from);
-        EXPECT_EQ(hear(s.key, wxMOD_ALT, s.heard.size()), s.heard) << s.from.row << "," << s.from.col;
+        EXPECT_EQ(hear(s.key, wxMOD_ALT, s.heard.size()), s.heard)
+            << s.from.row << "," << s.from.col;
         EXPECT_EQ(cursor(), s.to);
     }
 }
@@ -68,8 +69,10 @@ TEST_F(Cursor, NextPieceOnALoneOrNoPiece) {
     set_position({"........", "........", "........", "...B....", "........", "........",
                   "........", "........"},
                  {3, 3});
-    EXPECT_EQ(hear(WXK_RIGHT, wxMOD_ALT, 2), (Heard{"Wrapping to first item in list.", "Black king"}));
-    EXPECT_EQ(hear(WXK_LEFT, wxMOD_ALT, 2), (Heard{"Wrapping to last item in list.", "Black king"}));
+    EXPECT_EQ(hear(WXK_RIGHT, wxMOD_ALT, 2),
+              (Heard{"Wrapping to first item in list.", "Black king"}));
+    EXPECT_EQ(hear(WXK_LEFT, wxMOD_ALT, 2),
+              (Heard{"Wrapping to last item in list.", "Black king"}));
     EXPECT_EQ(cursor(), (Square{3, 3}));
     set_position(Board(8, "........"), {2, 2});
     EXPECT_EQ(hear(WXK_RIGHT, wxMOD_ALT), (Heard{"There are no pieces on the board."}));

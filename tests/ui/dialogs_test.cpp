@@ -1,3 +1,5 @@
+#include "ui/dialogs.hpp"
+
 #include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
@@ -6,7 +8,6 @@
 
 #include "rules/variants.hpp"
 #include "tests/ui/frame_fixture.hpp"
-#include "ui/dialogs.hpp"
 #include "ui/list_control.hpp"
 
 namespace vorlan::test {
@@ -25,8 +26,11 @@ TEST_F(Dialogs, ColourIsTheFocusedItemWhateverClosesIt) {
         int colour;
     };
     const Case cases[] = {
-        {{escape}, 0},        {{enter}, 0},       {{down, escape}, 1},
-        {{down, enter}, 1},   {{down, tab, enter}, 1},  // the OK button
+        {{escape}, 0},
+        {{enter}, 0},
+        {{down, escape}, 1},
+        {{down, enter}, 1},
+        {{down, tab, enter}, 1},  // the OK button
         {{focus_down, escape}, 1},
     };
     for (const Case& c : cases) {
@@ -85,7 +89,8 @@ TEST_F(Dialogs, VariantDialogListsTheVariantsInTableOrder) {
         EXPECT_EQ(list->GetName(), "Mode Selection.");
         EXPECT_EQ(list->GetItemCount(), static_cast<int>(variant_names.size()));
         for (std::size_t i = 0; i < variant_names.size(); ++i)
-            EXPECT_EQ(list->GetTextValue(static_cast<unsigned>(i), 0), wxString(variant_names[i].data()));
+            EXPECT_EQ(list->GetTextValue(static_cast<unsigned>(i), 0),
+                      wxString(variant_names[i].data()));
         return wxID_OK;
     });
     frame->get_mode();

@@ -10,7 +10,8 @@ void FrameTest::SetUp() {
     frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
     alive = frame;
     // Keys pressed before the new window has the X input focus are lost.
-    ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(frame->menu_list()); }));
+    ASSERT_TRUE(pump_until(
+        [&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(frame->menu_list()); }));
     pump_for(100ms);
 }
 

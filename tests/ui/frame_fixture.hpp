@@ -19,7 +19,7 @@ namespace vorlan::test {
 Board cells_of(const wxGrid& grid);
 
 class FrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

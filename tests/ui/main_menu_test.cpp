@@ -23,8 +23,8 @@ TEST_F(MainMenu, IsTheFirstScreenWithOfflineGameFocused) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetColumn(0)->GetTitle(), "Main Menu.");
     EXPECT_EQ(menu->GetName(), "Main Menu.");
-    EXPECT_EQ(items_of(menu), (std::vector<std::string>{"Offline Game.", "Online Game.",
-                                                         "Load Game.", "Exit."}));
+    EXPECT_EQ(items_of(menu),
+              (std::vector<std::string>{"Offline Game.", "Online Game.", "Load Game.", "Exit."}));
     EXPECT_EQ(focused_row(menu), 0);
     EXPECT_EQ(menu->GetSelectedRow(), 0);
     EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == menu; }));

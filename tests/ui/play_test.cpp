@@ -70,13 +70,13 @@ TEST_F(Play, TwoLegCapture) {
                  {6, 1});
     EXPECT_EQ(hear('m'), Heard{"white soldier selected for capture."});
     put_cursor({4, 3});
-    EXPECT_EQ(hear('m', 0, 3), (Heard{"white captures soldier at C3 by moving B2 to D4",
-                                      "play:capture.ogg",
-                                      "white captured. Continue capturing with the same soldier."}));
+    EXPECT_EQ(hear('m', 0, 3),
+              (Heard{"white captures soldier at C3 by moving B2 to D4", "play:capture.ogg",
+                     "white captured. Continue capturing with the same soldier."}));
     put_cursor({2, 5});
     const Heard last_leg = hear('m', 0, 3);
-    EXPECT_EQ(last_leg, (Heard{"white captures soldier at E5 by moving D4 to F6", "soldier captured.",
-                               "play:capture.ogg"}));
+    EXPECT_EQ(last_leg, (Heard{"white captures soldier at E5 by moving D4 to F6",
+                               "soldier captured.", "play:capture.ogg"}));
     EXPECT_EQ(state.scores(), (Scores{0, 2}));
     EXPECT_EQ(state.cell(2, 5), 'w');
     EXPECT_EQ(state.cell(3, 4), '.');

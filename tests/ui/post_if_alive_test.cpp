@@ -17,7 +17,7 @@ namespace {
 
 // A top-level window with a child, deleted at the end of the test if still there.
 class PostIfAlive : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         if (frame) frame->Destroy();
         EXPECT_TRUE(pump_until([&] { return !frame; }));

@@ -129,10 +129,11 @@ std::string answer(const std::string& line) {
 void run(std::istream& in, std::ostream& out) {
     std::string line;
     bool too_long = false;
+    const std::string too_long_error =
+        "the line is longer than " + std::to_string(max_line) + " bytes";
     const auto answer_line = [&] {
         if (too_long)
-            out << ordered_json{{"error", "the line is longer than " + std::to_string(max_line) +
-                                              " bytes"}}.dump();
+            out << ordered_json{{"error", too_long_error}}.dump();
         else if (line.find_first_not_of(" \t\r") == std::string::npos)
             return;
         else

@@ -26,7 +26,7 @@ using Log = std::vector<std::string>;
 // that such a voice adds are here for it to override.
 template <class Interface = Voice>
 class RecordingVoice : public Interface {
-public:
+  public:
     // How a text spoken with `interrupt` or without `store` is logged: the game logic speaks
     // every text alone, to be said again by the repeat key, so its tests have the flags marked
     // with " (flags!)" after the text.
@@ -96,7 +96,7 @@ public:
     // Runs on each text, once it is logged.
     std::function<void(const std::string&)> on_speak;
 
-private:
+  private:
     mutable std::mutex mutex_;
     Log own_;
     Log& log_;

@@ -8,13 +8,12 @@ namespace {
 
 void fail_on_assert(const wxString& file, int line, const wxString& func, const wxString& cond,
                     const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
-        << msg.utf8_string();
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func.utf8_string() << ": "
+                                          << cond.utf8_string() << " " << msg.utf8_string();
 }
 
 class TestApp : public wxApp {
-public:
+  public:
     bool OnInit() override { return true; }
     bool OnExceptionInMainLoop() override {
         ADD_FAILURE() << "exception escaped an event handler";

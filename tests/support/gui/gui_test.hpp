@@ -33,7 +33,7 @@ void press(int key, int modifiers = 0);
 // returns an id to end the dialog without showing it, or wxID_NONE to show it and act on it
 // (for example with press_in_dialog). A dialog with no answer left fails the test.
 class DialogScript : public wxModalDialogHook {
-public:
+  public:
     using Answer = std::function<int(wxDialog*)>;
 
     DialogScript();
@@ -53,11 +53,11 @@ public:
     // "title|message" of every message box ended by then_close, in order.
     const std::vector<std::string>& messages() const { return messages_; }
 
-protected:
+  protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog* dialog) override;
 
-private:
+  private:
     std::deque<Answer> answers_;
     std::vector<std::string> messages_;
     // Dialogs being shown: a native dialog that is shown enters the hook once more.

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <thread>
 
-#include "tests/ui/platform/test_sounds.hpp"
 #include "tests/support/speech/disk_audio.hpp"
+#include "tests/ui/platform/test_sounds.hpp"
 #include "ui/platform/sound_slots.hpp"
 #include "ui/platform/speech_and_sound.hpp"
 

@@ -7,15 +7,15 @@
 #include <thread>
 #include <vector>
 
-#include "tests/ui/platform/test_sounds.hpp"
 #include "tests/support/speech/disk_audio.hpp"
 #include "tests/support/speech/poll.hpp"
+#include "tests/ui/platform/test_sounds.hpp"
 
 namespace vorlan::platform {
 namespace {
 
-using test::eventually;
 using test::AssetMissing;
+using test::eventually;
 
 class SoundSlotsTest : public ::testing::Test {
   protected:

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/ui/platform/test_sounds.hpp"
 #include "tests/support/common/temp_dir.hpp"
 #include "tests/support/speech/child_process.hpp"
 #include "tests/support/speech/disk_audio.hpp"
 #include "tests/support/speech/speech_server.hpp"
+#include "tests/ui/platform/test_sounds.hpp"
 #include "ui/platform/speech_and_sound.hpp"
 #include "ui/platform/speech_output.hpp"
 
