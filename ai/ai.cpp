@@ -99,13 +99,11 @@ std::vector<Direction> AI::man_capture_directions(char piece) const {
 }
 
 std::vector<Direction> AI::directions_for_piece(char piece) const {
-    if (is_king(piece)) return all_diagonals();
-    return man_move_directions(piece);
+    return directions(piece_of(piece), rules_values().men_move_backward);
 }
 
 std::vector<Direction> AI::capture_directions_for_piece(char piece) const {
-    if (is_king(piece)) return all_diagonals();
-    return man_capture_directions(piece);
+    return directions(piece_of(piece), rules_values().men_capture_backward);
 }
 
 std::pair<char, bool> AI::promote_piece(char piece, int row) const {

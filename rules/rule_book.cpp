@@ -33,9 +33,7 @@ std::vector<Square> RuleBook::simple_moves_from(const Board& board, int r, int c
         }
         return moves;
     }
-    const auto dirs =
-        is_king(piece) ? all_diagonals() : man_directions(piece, rules_.men_move_backward);
-    for (Direction d : dirs) {
+    for (Direction d : directions(piece, rules_.men_move_backward)) {
         const int nr = r + d.dr, nc = c + d.dc;
         if (in_bounds(nr, nc) && at(board, nr, nc) == Piece::empty) moves.push_back({nr, nc});
     }
@@ -67,9 +65,7 @@ std::vector<CaptureOption> RuleBook::capture_options_from(const Board& board, in
         return options;
     }
 
-    const auto dirs =
-        is_king(piece) ? all_diagonals() : man_directions(piece, rules_.men_capture_backward);
-    for (Direction d : dirs) {
+    for (Direction d : directions(piece, rules_.men_capture_backward)) {
         const int jr = r + d.dr, jc = c + d.dc;
         const int lr = r + 2 * d.dr, lc = c + 2 * d.dc;
         if (in_bounds(jr, jc) && in_bounds(lr, lc) && colour_of(at(board, jr, jc)) == enemy &&

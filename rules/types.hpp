@@ -87,6 +87,12 @@ inline std::vector<Direction> man_directions(Piece piece, bool backward) {
     return dirs;
 }
 
+// A piece's steps: a king's four diagonals, a man's as man_directions gives them.
+inline std::vector<Direction> directions(Piece piece, bool backward) {
+    if (is_king(piece)) return {diagonals.begin(), diagonals.end()};
+    return man_directions(piece, backward);
+}
+
 // The rules values of a game. Each member's initial value is what every reader takes where
 // a rules record lacks the key (the "english" values).
 struct Rules {

@@ -83,7 +83,7 @@ int Mywin::board_size() const { return static_cast<int>(state.gamemode().value()
 void Mywin::board_changed() {
     if (board_refresh_queued.exchange(true)) return;
     post_if_alive(frame_ref, [this] {
-        board_refresh_queued.exchange(false);
+        board_refresh_queued.store(false);
         show_board();
     });
 }
@@ -91,14 +91,16 @@ void Mywin::board_changed() {
 // The shown board screen's cells follow the shared board; with no board screen shown,
 // there is nothing to follow it.
 // A received record may bring a board of another size: the grid takes it, and the cursor
-// stays on the board.
+// stays on the board. A cursor off the smaller board moves first, so the grid never moves
+// it itself, and its new square is announced once.
 void Mywin::show_board() {
     if (!grid || !state.has_board()) return;
     const Board cells = state.board();
     const int size = static_cast<int>(cells.size());
     if (grid->GetNumberRows() != size) {
+        if (size > 0 && std::max(state.x(), state.y()) >= size)
+            set_cursor(std::min(state.x(), size - 1), std::min(state.y(), size - 1));
         shape_grid(*grid, size);
-        if (size > 0) set_cursor(std::min(state.x(), size - 1), std::min(state.y(), size - 1));
     }
     write_cells(*grid, cells);
 }

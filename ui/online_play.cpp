@@ -29,8 +29,8 @@ std::string Mywin::ask(std::string_view question) {
 bool Mywin::queue_message(std::string_view text, std::string_view caption) {
     if (message_boxes >= max_message_boxes) return false;
     ++message_boxes;
-    post_if_alive(this, [this, text = wxString::FromUTF8(text.data(), text.size()),
-                         caption = wxString::FromUTF8(caption.data(), caption.size())] {
+    post_if_alive(frame_ref, [this, text = wxString::FromUTF8(text.data(), text.size()),
+                              caption = wxString::FromUTF8(caption.data(), caption.size())] {
         wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, this);
         --message_boxes;
     });

@@ -6,12 +6,13 @@
 #include <thread>
 
 #include "tests/e2e/game_steps.hpp"
+#include "ui/platform/speech_output.hpp"
 
 namespace vorlan::e2e {
 namespace {
 
 // Longer than the game leaves between two attempts to reach the server.
-constexpr auto past_reconnect_interval = 1500ms;
+constexpr auto past_reconnect_interval = platform::SpeechOutput::reconnect_interval + 500ms;
 
 TEST(SpeechOutage, TheGameGoesOnSilentlyAndItsSpeechLibraryStartsTheServerAgain) {
     GameProcess game;

@@ -12,11 +12,8 @@ namespace {
 using OnlineBoard = OnlineTest;
 
 TEST_F(OnlineBoard, CellsShowTheReceivedPosition) {
-    open_online_menu();
-    EXPECT_EQ(line_from(1), "vorlan");
-    dialogs.then_close(wxID_OK);
-    server.inject(1, "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n");
-    ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }));
+    go_online();
+    receive_board(english_board_line());
     ASSERT_TRUE(pump_until([&] { return voice.count() == 1; }));  // the start square
 
     // The friend has crowned a man and taken one of the player's.
@@ -39,18 +36,16 @@ TEST_F(OnlineBoard, CellsShowTheReceivedPosition) {
 // A record may bring a board of another size: the grid takes it, and the cursor and its
 // keys stay on the board.
 TEST_F(OnlineBoard, ARecordOfAnotherSizeReshapesTheGrid) {
-    open_online_menu();
-    EXPECT_EQ(line_from(1), "vorlan");
-    dialogs.then_close(wxID_OK);
-    server.inject(1, "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n");
-    ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }));
+    go_online();
+    receive_board(english_board_line());
     ASSERT_TRUE(pump_until([&] { return voice.count() == 1; }));  // A1, the start square
 
     struct Case {
         int size;
         Square cursor;  // where the cursor stands after the record
         const char* name;
-    } cases[] = {{6, {5, 0}, "A1"}, {10, {5, 0}, "A5"}, {3, {2, 0}, "A1"}};
+        std::vector<std::string> heard;  // on the record: the square the cursor moved to, once
+    } cases[] = {{6, {5, 0}, "A1", {"A1"}}, {10, {5, 0}, "A5", {}}, {3, {2, 0}, "A1", {"A1"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         GameStateRecord record = snapshot(state);
@@ -62,6 +57,7 @@ TEST_F(OnlineBoard, ARecordOfAnotherSizeReshapesTheGrid) {
         server.inject(1, "status_update|" + to_json_text(game_state_json(record)) + "\r\n");
         ASSERT_TRUE(pump_until([&] { return state.board() == record.board; }));
         pump_for(100ms);
+        EXPECT_EQ(voice.heard(), c.heard);
         const wxGrid& grid = *frame->board_grid();
         EXPECT_EQ(grid.GetNumberRows(), c.size);
         EXPECT_EQ(grid.GetNumberCols(), c.size);

@@ -60,8 +60,7 @@ TEST_F(OnlineConnect, LoginAnswersTheServersQuestionsOnTheMenu) {
 }
 
 TEST_F(OnlineConnect, TheServerIsHeardWhileItsQuestionWaits) {
-    open_online_menu();
-    EXPECT_EQ(line_from(1), "vorlan");
+    go_online();
     bool heard_while_asked = false;
     dialogs.then([&](wxDialog* dialog) {
         dialog->CallAfter([&, dialog] {

@@ -37,18 +37,10 @@ class OnlineFaults : public OnlineTest {
     // been announced, with what was heard forgotten.
     void board_from_server(const std::string& colour_word, int size) {
         voice.clear();
-        dialogs.then_close(wxID_OK);
-        server.inject(1, board_line_of_size(colour_word, size));
-        ASSERT_TRUE(pump_until([&] { return dialogs.done() && voice.count() > 0; }));
-        ASSERT_TRUE(
-            pump_until([&] { return frame->board_grid()->IsDescendant(wxWindow::FindFocus()); }));
+        receive_board(board_line_of_size(colour_word, size));
+        ASSERT_TRUE(pump_until([&] { return voice.count() > 0; }));
         pump_for(30ms);
         voice.clear();
-    }
-
-    void go_online() {
-        open_online_menu();
-        EXPECT_EQ(line_from(1), "vorlan");
     }
 };
 

@@ -1,8 +1,12 @@
 #include "tests/ui/online_fixture.hpp"
 
 #include <wx/dataview.h>
+#include <wx/grid.h>
 #include <wx/textctrl.h>
 
+#include "online/json_text.hpp"
+#include "online/rules_record_json.hpp"
+#include "rules/variants.hpp"
 #include "tests/support/redirect/server_redirect.hpp"
 #include "ui/dialogs.hpp"
 
@@ -39,6 +43,23 @@ void OnlineTest::open_online_menu() {
     press(WXK_RETURN);
     ASSERT_TRUE(pump_until([&] { return online_menu_focused(); }));
     pump_for(100ms);
+}
+
+void OnlineTest::go_online() {
+    open_online_menu();
+    EXPECT_EQ(line_from(1), "vorlan");
+}
+
+void OnlineTest::receive_board(const std::string& line) {
+    dialogs.then_close(wxID_OK);
+    server.inject(1, line);
+    ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }));
+    ASSERT_TRUE(
+        pump_until([&] { return frame->board_grid()->IsDescendant(wxWindow::FindFocus()); }));
+}
+
+std::string english_board_line() {
+    return "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n";
 }
 
 void OnlineTest::choose(int row) {

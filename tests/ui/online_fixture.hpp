@@ -33,6 +33,11 @@ class OnlineTest : public FrameTest {
 
     // "Online Game." on the main menu; returns once the online menu has the focus.
     void open_online_menu();
+    // The online menu opened and the identifier line sent: the game waits for the server.
+    void go_online();
+    // The server sends `line`, a board line; the start message is closed. Returns once the
+    // board screen has the focus.
+    void receive_board(const std::string& line);
     // Moves down to item `row` of the online menu and activates it.
     void choose(int row);
     // The next line that the server received from `client`; the window keeps running.
@@ -49,6 +54,9 @@ class OnlineTest : public FrameTest {
 
     test::TestGameServer server;
 };
+
+// The board line of the "english" variant, the joiner playing white.
+std::string english_board_line();
 
 // Answers a text prompt titled `title` with `text`, as if typed and confirmed.
 DialogScript::Answer prompt_answer(std::string title, std::string text);

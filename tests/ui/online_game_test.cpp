@@ -167,8 +167,7 @@ TEST_F(OnlineGame, TheJoinerPlaysOnTheHostsBoard) {
 }
 
 TEST_F(OnlineGame, TheServerMayEndTheGameWhileItsStartIsShown) {
-    open_online_menu();
-    EXPECT_EQ(line_from(1), "vorlan");
+    go_online();
     dialogs.then([&](wxDialog* start_message) {
         start_message->CallAfter([&, start_message] {
             server.inject(1, "mainmenu\r\n");
@@ -177,7 +176,7 @@ TEST_F(OnlineGame, TheServerMayEndTheGameWhileItsStartIsShown) {
         });
         return wxID_NONE;
     });
-    server.inject(1, "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n");
+    server.inject(1, english_board_line());
     ASSERT_TRUE(pump_until([&] { return dialogs.done(); }));
     EXPECT_TRUE(pump_until([&] { return main_menu_focused(); }));
     pump_for(300ms);
@@ -194,14 +193,9 @@ class SigpipeKills {
 // The server goes away in the middle of a game: the reads find nothing, the writes fail,
 // and the player goes on, leaves with q and can connect again.
 TEST_F(OnlineGame, TheServerClosingTheConnectionEndsNothing) {
-    open_online_menu();
-    EXPECT_EQ(line_from(1), "vorlan");
-    dialogs.then_close(wxID_OK);
-    server.inject(1, "board|white|" + to_json_text(rules_json(variant_record(0))) + "\r\n");
-    ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }));
+    go_online();
+    receive_board(english_board_line());
     EXPECT_EQ(wait_heard(1), Lines{"White soldier"});
-    ASSERT_TRUE(
-        pump_until([&] { return frame->board_grid()->IsDescendant(wxWindow::FindFocus()); }));
     server.drop(1);
     ASSERT_TRUE(pump_until([&] { return server.try_take("close", 1).has_value(); }));
 

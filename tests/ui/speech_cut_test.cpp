@@ -48,7 +48,7 @@ TEST_F(SpeechCut, EveryBoardKeyCutsOffSpeechBeforeItsHandlerAndOtherKeysDoNot) {
         if (key.dialog_answer != wxID_NONE) dialogs.then_close(key.dialog_answer);
         voice.clear();
         press(key.code, key.modifiers);
-        EXPECT_TRUE(pump_until([&] { return !voice.cuts().empty() && dialogs.done(); }, 2s))
+        EXPECT_TRUE(pump_until([&] { return !voice.cuts().empty() && dialogs.done(); }))
             << key.code << "+" << key.modifiers;
         pump_for(50ms);
         // Once, before anything the key made the game say.

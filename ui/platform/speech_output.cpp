@@ -137,14 +137,21 @@ void SpeechOutput::deliver(const Request& request) {
     }
 }
 
-// Every attempt connects as the first did, so libspeechd may start a server that has gone.
-// They are kept apart, as each may start a program.
+// Once a connection was made, every later attempt connects as the first did, so libspeechd
+// may start a server that has gone; where the first found none, the later ones only look for
+// one. A failed attempt keeps the next one apart from it, as each may start a program.
 bool SpeechOutput::connect() {
     const auto now = Clock::now();
     if (now < next_attempt_) return false;
-    next_attempt_ = now + reconnect_interval;
-    connection_ = SpeechConnection::open(options_.socket_path, options_.autospawn);
-    return connection_ != nullptr;
+    const bool may_spawn = options_.autospawn && (!attempted_ || connected_before_);
+    attempted_ = true;
+    connection_ = SpeechConnection::open(options_.socket_path, may_spawn);
+    if (!connection_) {
+        next_attempt_ = now + reconnect_interval;
+        return false;
+    }
+    connected_before_ = true;
+    return true;
 }
 
 }  // namespace vorlan::platform

@@ -29,8 +29,8 @@ struct SpeechOptions {
 
 class SpeechOutput {
   public:
-    // The least time between two attempts to connect. A text that finds no connection
-    // sooner than this after the last attempt is dropped without one.
+    // The least time after a failed attempt to connect before the next. A text that finds
+    // no connection sooner than this is dropped without one.
     static constexpr std::chrono::seconds reconnect_interval{1};
 
     // Ignores SIGPIPE for the whole process: a write to a server that has gone must fail
@@ -74,7 +74,9 @@ class SpeechOutput {
     const SpeechOptions options_;
     // Used by the thread only.
     std::unique_ptr<SpeechConnection> connection_;
-    Clock::time_point next_attempt_{};
+    Clock::time_point next_attempt_{};  // after a failed attempt
+    bool attempted_ = false;
+    bool connected_before_ = false;
     Clock::time_point last_text_sent_{};
 
     std::mutex mutex_;

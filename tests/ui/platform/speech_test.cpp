@@ -272,6 +272,15 @@ TEST_F(SpeechServerGoneTest, TheLibraryStartsItAgainAndTheNextTextsAreHeard) {
     EXPECT_EQ(server.spawn_requests(), Lines{spawn_request()});
 }
 
+// A connection lost within the reconnect interval of its making is made again at once.
+TEST_F(SpeechServerGoneTest, GoneSoonAfterConnectingItIsStartedAgainForTheNextText) {
+    server.kill();
+    speech->say("after", false);
+    ASSERT_TRUE(server.wait_for_lines(2, patience));
+    EXPECT_EQ(server.lines(), (Lines{"before", "after"}));
+    EXPECT_EQ(server.spawn_requests(), Lines{spawn_request()});
+}
+
 TEST_F(SpeechServerGoneTest, WhileItCannotBeStartedTextsAreDroppedAndItIsTriedOnceASecond) {
     server.refuse_spawning(true);
     server.kill();
@@ -293,6 +302,21 @@ TEST_F(SpeechServerGoneTest, WhileItCannotBeStartedTextsAreDroppedAndItIsTriedOn
     speech->say("back", false);
     ASSERT_TRUE(server.wait_for_lines(2, patience));
     EXPECT_EQ(server.lines(), (Lines{"before", "back"}));
+}
+
+// Where no server was found at the first text, the later attempts only look for one: the
+// game starts no program once a second for as long as it speaks.
+TEST_F(SpeechServerGoneTest, NeverFoundItIsStartedOnlyByTheFirstAttempt) {
+    speech.reset();
+    server.refuse_spawning(true);
+    server.kill();
+    speech.emplace();
+    for (int i = 0; i < 25; ++i) {
+        speech->say("unheard " + std::to_string(i), false);
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(speech->drain(patience));
+    EXPECT_EQ(server.spawn_requests(), Lines{spawn_request()});
 }
 
 }  // namespace
