@@ -71,6 +71,23 @@ class TimedVoice : public PlayerVoice {
     Clock::time_point handed_at;
 };
 
+// A board screen of `size` squares a side for a loaded game with the player to move: no
+// message is shown and the computer does not move.
+Mywin* board_screen(GameState& state, PlayerVoice& voice, int size) {
+    auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
+    state.set_mode(Mode::offline);
+    state.set_wantturn(true);
+    state.set_turn(Turn::white);
+    state.set_cursor(0, 0);
+    RulesRecord rules = variant_record(0);
+    rules.set("size", std::int64_t{size});
+    frame->prepare_board(rules);
+    frame->board(true);
+    test::pump_until([&] { return wxWindow::FindFocus() == frame->board_grid()->GetGridWindow(); });
+    test::pump_for(std::chrono::milliseconds(200));
+    return frame;
+}
+
 // Presses c (the cursor square's name) on a board screen spoken through `voice`, once per
 // iteration, until `heard` grows; `measure` turns the moment the window received the key
 // into the iteration's time.
@@ -78,14 +95,7 @@ void key_on_board(benchmark::State& bench, PlayerVoice& voice,
                   const std::function<std::size_t()>& heard,
                   const std::function<double(Clock::time_point)>& measure) {
     GameState state;
-    auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
-    state.set_mode(Mode::offline);
-    state.set_wantturn(true);
-    state.set_turn(Turn::white);
-    frame->prepare_board(variant_record(0));
-    frame->board(true);
-    test::pump_until([&] { return wxWindow::FindFocus() == frame->board_grid()->GetGridWindow(); });
-    test::pump_for(std::chrono::milliseconds(200));
+    Mywin* frame = board_screen(state, voice, 8);
     state.set_cursor(7, 0);
     // Timed from the moment the window receives the key, before its accelerators run.
     Clock::time_point received;
@@ -134,23 +144,6 @@ void KeyPressToSpeechLayer(benchmark::State& bench) {
         [&](Clock::time_point received) { return seconds(voice.handed_at - received); });
 }
 BENCHMARK(KeyPressToSpeechLayer)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
-
-// A board screen of `size` squares a side for a loaded game with the player to move: no
-// message is shown and the computer does not move.
-Mywin* board_screen(GameState& state, PlayerVoice& voice, int size) {
-    auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state, voice);
-    state.set_mode(Mode::offline);
-    state.set_wantturn(true);
-    state.set_turn(Turn::white);
-    state.set_cursor(0, 0);
-    RulesRecord rules = variant_record(0);
-    rules.set("size", std::int64_t{size});
-    frame->prepare_board(rules);
-    frame->board(true);
-    test::pump_until([&] { return wxWindow::FindFocus() == frame->board_grid()->GetGridWindow(); });
-    test::pump_for(std::chrono::milliseconds(200));
-    return frame;
-}
 
 constexpr int largest = 26;
 
