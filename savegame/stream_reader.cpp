@@ -106,7 +106,16 @@ class Machine {
         if (stack_.size() == max_stack_slots) {
             fail("more values and marks wait on the stack than a saved game needs");
         }
+        if (!slot.is_mark) ++values_;
         stack_.push_back(std::move(slot));
+    }
+    // A FRAME or an empty batch holds nothing, so only this count bounds how many a stream
+    // repeats: a saved game has a frame at its start and at most one more per value, and an
+    // empty batch only after a full one.
+    void pass_idle() {
+        if (++idle_ > 2 * values_ + 1) {
+            fail("it has more frames and empty batches than its values call for");
+        }
     }
     void push(Value value) {
         hold(value_cost);
@@ -147,12 +156,15 @@ class Machine {
     std::vector<Slot> stack_;
     std::vector<MemoEntry> memo_;
     std::uint64_t held_ = 0;
+    std::uint64_t values_ = 0;
+    std::uint64_t idle_ = 0;
 };
 
 bool Machine::step(std::uint8_t opcode) {
     switch (opcode) {
         case op::frame:
             if (argument(8) > in_.remaining()) fail("a frame is longer than the bytes left");
+            pass_idle();
             break;
         case op::mark:
             push_slot(Slot{true, Value(), 0, nullptr, false});
@@ -292,6 +304,7 @@ void Machine::append() {
 void Machine::appends() {
     const std::size_t mark = topmost_mark("APPENDS");
     Slot& list = container_below<List>(mark, "APPENDS");
+    if (mark + 1 == stack_.size()) pass_idle();
     for (std::size_t i = mark + 1; i < stack_.size(); ++i) add(list, std::move(stack_[i]));
     stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(mark), stack_.end());
 }
@@ -306,6 +319,7 @@ void Machine::setitems() {
     const std::size_t mark = topmost_mark("SETITEMS");
     Slot& dict = container_below<Dict>(mark, "SETITEMS");
     if ((stack_.size() - mark - 1) % 2 != 0) fail("SETITEMS finds a key without a value");
+    if (mark + 1 == stack_.size()) pass_idle();
     for (std::size_t i = mark + 1; i < stack_.size(); i += 2) {
         store(dict, std::move(stack_[i]), std::move(stack_[i + 1]));
     }

@@ -23,7 +23,8 @@ inline constexpr std::uint64_t max_held_bytes = std::uint64_t{16} << 20;
 // The one value of the protocol-4 stream at the start of the bytes; bytes after its STOP
 // are not read. Builds only texts, integers, booleans, lists and dictionaries, and throws
 // StreamError for anything else: an opcode it does not know, a fault of the stack machine,
-// a text that is not UTF-8, nesting deeper than three, more than the limits above, or the
+// a text that is not UTF-8, nesting deeper than three, more than the limits above, frames
+// and empty batches more than twice as many as the values before them (and one), or the
 // bytes ending before STOP. Its message names the offset of the opcode at fault.
 Value read_stream(ByteSource& source);
 Value read_stream(std::string_view bytes);

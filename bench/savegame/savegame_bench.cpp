@@ -3,7 +3,9 @@
 //
 // Measured on an 8-core development machine (RelWithDebInfo): the EMPTY_LIST, MARK and
 // BINGET floods are refused within 11 ms at a peak of 4.3 MB (1.2 GB, 1.2 GB and 0.6 GB
-// before the reader was bounded); MEMOIZE 20 MB, booleans in batches 25 MB; the largest
+// before the reader was bounded); FRAME and MARK with an empty APPENDS within 11 ms at
+// 4.3 MB (read to the end before frames and empty batches were counted: 0.22 s and 0.40 s,
+// and 0.78 s and 2.9 s for 100 MB); MEMOIZE 20 MB, booleans in batches 25 MB; the largest
 // readable games 25 to 62 MB, the highest for a rules record of 150,000 entries.
 #include <benchmark/benchmark.h>
 

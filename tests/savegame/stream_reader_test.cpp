@@ -153,10 +153,12 @@ struct Flood {
     std::uint64_t within;
 };
 
-// Each of these streams of 10 MB asks for more than a saved game can need, and is refused
-// at the repeated opcode that asks, long before its end.
+// Each of these streams of 10 MB asks for more than a saved game can need, or repeats
+// what holds nothing more often than one has it, and is refused at the repeated opcode,
+// long before its end.
 TEST(StreamReader, RefusesFloodsWhereTheyAskForMore) {
     const std::string long_text(1 << 20, 'x');
+    const std::string frame = from_hex("95 00 00 00 00 00 00 00 00");
     const Flood floods[] = {
         {"EMPTY_LIST", "", from_hex("5D"), 1 << 14},
         {"EMPTY_DICT", "", from_hex("7D"), 1 << 14},
@@ -171,6 +173,11 @@ TEST(StreamReader, RefusesFloodsWhereTheyAskForMore) {
         {"references to a long text",
          from_hex("5D 94 28 58 00 00 10 00") + long_text + from_hex("94"), from_hex("68 01"),
          (1 << 20) + (1 << 10)},
+        {"FRAME", "", frame, 1 << 5},
+        {"FRAME after a batch of booleans",
+         from_hex("5D 94 28") + std::string(1000, '\x88') + from_hex("65"), frame, 1 << 15},
+        {"MARK and an empty APPENDS", from_hex("5D"), from_hex("28 65"), 1 << 4},
+        {"MARK and an empty SETITEMS", from_hex("7D"), from_hex("28 75"), 1 << 4},
     };
     for (const Flood& flood : floods) {
         const std::uint64_t at = refused_at(test::flood(flood.start, flood.unit, 10 << 20));
@@ -190,11 +197,14 @@ Dict full_batch(Value last) {
 }
 
 // The most that a saved game can make the reader hold: three nested batches of 1,000 pairs
-// on the stack at once, and texts that references repeat to more than the file holds.
-// What is read, the writer writes in a form that reads again.
+// on the stack at once (each dictionary followed by an empty batch), texts that fill a
+// frame each, and texts that references repeat to more than the file holds. What is read,
+// the writer writes in a form that reads again.
 TEST(StreamReader, ReadsWhatTheLimitsLeaveRoomFor) {
     const Value deepest = full_batch(full_batch(full_batch(0)));
     EXPECT_EQ(read_stream(write_stream(deepest)), deepest);
+    const Value frame_each = List(100, Value(std::string(frame_size_target - 1, 'x')));
+    EXPECT_EQ(read_stream(write_stream(frame_each)), frame_each);
 
     const std::string text(1 << 20, 'x');
     std::string body = from_hex("5D 94 28 58 00 00 10 00") + text + from_hex("94");
