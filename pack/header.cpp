@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -88,6 +89,9 @@ std::string printable_token(const std::string& token) {
 
 // A header nests three deep; members that the reader ignores may nest a little deeper.
 constexpr int max_header_depth = 16;
+// Each entry is three values (an object, its offset and size): room for over 300,000
+// assets, where each value parsed costs many times its bytes of text.
+constexpr std::size_t max_header_values = 1'000'000;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -179,15 +183,14 @@ ordered_json parse_json(std::span<const std::uint8_t> header) {
         }
         const std::string_view text(reinterpret_cast<const char*>(header.data()), header.size());
         try {
-            return json_input::parse(text, max_header_depth);
+            return json_input::parse(text, max_header_depth, max_header_values);
         } catch (const ordered_json::out_of_range&) {
-            return json_input::parse(overflowing_numbers_as_null(text), max_header_depth);
+            return json_input::parse(overflowing_numbers_as_null(text), max_header_depth,
+                                     max_header_values);
         }
     } catch (const ordered_json::exception&) {
         std::throw_with_nested(InvalidPackError("Invalid header JSON."));
-    } catch (const json_input::TooDeep&) {
-        std::throw_with_nested(InvalidPackError("Invalid header JSON."));
-    } catch (const std::invalid_argument&) {
+    } catch (const std::invalid_argument&) {  // also json_input's bounds
         std::throw_with_nested(InvalidPackError("Invalid header JSON."));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -118,6 +119,28 @@ TEST(Header, NestingBeyondTheBoundIsNotJson) {
     EXPECT_EQ(
         parse("{\"entries\":{\"tok\":{\"offset\":2,\"size\":3}},\"x\":" + nested_arrays(15) + "}"),
         (EntryTable{{"tok", PackEntry{2, 3}}}));
+}
+
+// A header holds at most 1,000,000 values, read before the pack is authenticated: past
+// them it is refused as text that is not JSON, before the rest is built.
+TEST(Header, ValuesBeyondTheBoundAreNotJson) {
+    // Six values around the array: the document, "entries", "tok", its offset and size, "x".
+    const auto with_array = [](int values, const std::string& first = "0") {
+        return "{\"entries\":{\"tok\":{\"offset\":2,\"size\":3}},\"x\":[" + first +
+               repeated(",0", values - 1) + "]}";
+    };
+    EXPECT_EQ(parse(with_array(1'000'000 - 6)), (EntryTable{{"tok", PackEntry{2, 3}}}));
+    for (const std::string& header : {with_array(1'000'000 - 5), with_array(10'000'000),
+                                      // A number beyond a double has the text read twice.
+                                      with_array(1'000'000 - 5, "1e400")}) {
+        try {
+            parse(header);
+            ADD_FAILURE() << "parsed " << header.size() << " bytes";
+        } catch (const InvalidPackError& error) {
+            EXPECT_STREQ(error.what(), "Invalid header JSON.");
+            EXPECT_THROW(std::rethrow_if_nested(error), std::invalid_argument);
+        }
+    }
 }
 
 // Numbers beyond a double are values like any other: they do not convert where an integer

@@ -111,6 +111,17 @@ TEST_F(SavegameTool, WritesTheRecordItWasGivenWhole) {
     EXPECT_EQ(tool("read " + quoted(file("game.vg"))).out, game + "\n");
 }
 
+// A key given twice in one object keeps its first place and takes its last value.
+TEST_F(SavegameTool, KeysGivenTwiceKeepTheirFirstPlace) {
+    const std::string game = new_english_game_json;
+    const std::string json =
+        game.substr(0, game.size() - 1) + R"(,{"a":1,"b":[2],"a":{"c":3},"b":4,"d":5,"a":6}])";
+    const auto written = tool("write " + quoted(file("game.vg")), json);
+    ASSERT_EQ(written.exit_code, 0) << written.err;
+    const Value stored = read_stream(test::read_file(file("game.vg")));
+    EXPECT_EQ(stored.get_if<List>()->back(), (Value(Dict{{"a", 6}, {"b", 4}, {"d", 5}})));
+}
+
 std::string nested_arrays(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');
@@ -136,6 +147,39 @@ TEST_F(SavegameTool, WriteRefusesDeepNesting) {
         EXPECT_EQ(written.exit_code, 1) << json.substr(0, 40);
         EXPECT_EQ(written.err, "savegame-tool: arrays and objects nest deeper than three\n");
         EXPECT_FALSE(std::filesystem::exists(file("game.vg")));
+    }
+}
+
+// No saved game holds more values than the stream reader has room for: JSON with one more
+// is refused as it is parsed, before its values fill memory.
+TEST_F(SavegameTool, WriteRefusesMoreValuesThanAnySavedGame) {
+    const std::string game = new_english_game_json;
+    // The list and its zeros are one value more than the bound.
+    const std::string zeros = "[0" + test::repeated(",0", max_json_values - 1) + "]";
+    const std::string refused[] = {
+        zeros,
+        game.substr(0, game.size() - 1) + "," + zeros + "]",
+    };
+    for (const std::string& json : refused) {
+        const auto written = tool("write " + quoted(file("game.vg")), json);
+        EXPECT_EQ(written.exit_code, 1);
+        EXPECT_EQ(written.err, "savegame-tool: more than " + std::to_string(max_json_values) +
+                                   " values, more than any saved game holds\n");
+        EXPECT_FALSE(std::filesystem::exists(file("game.vg")));
+    }
+}
+
+// The largest saved games that the reader takes are written back from their JSON as read.
+TEST_F(SavegameTool, WritesBackTheLargestGamesItReads) {
+    for (const test::HostileFile& hostile : test::hostile_files()) {
+        if (!hostile.readable) continue;
+        SCOPED_TRACE(hostile.name);
+        test::write_file(file("game.vg"), hostile.stream());
+        const auto read = tool("read " + quoted(file("game.vg")));
+        ASSERT_EQ(read.exit_code, 0) << read.err;
+        const auto written = tool("write " + quoted(file("copy.vg")), read.out);
+        EXPECT_EQ(written.exit_code, 0) << written.err;
+        EXPECT_EQ(tool("read " + quoted(file("copy.vg"))).out, read.out);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -67,12 +66,12 @@ char read_color(const ordered_json& color) {
     throw std::invalid_argument("color is neither \"w\" nor \"b\"");
 }
 
-// A whole number from 0 to the largest int. A larger one, or a negative one, is refused
-// rather than cut down to fit.
+// A whole number from 0 to max_plies. A larger one, or a negative one, is refused rather
+// than cut down to fit.
 int read_count(const ordered_json& input, const char* key, int fallback) {
     if (!input.contains(key)) return fallback;
     const ordered_json& value = input[key];
-    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int most = max_plies;
     bool fits = false;
     if (value.is_number_unsigned())
         fits = value.get<std::uint64_t>() <= std::uint64_t{most};
@@ -123,7 +122,8 @@ std::string answer(const std::string& line) {
     } catch (const std::exception& e) {
         out = {{"error", e.what()}};
     }
-    return out.dump();
+    // A parse error quotes the bytes it read, which need not be UTF-8.
+    return out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 void run(std::istream& in, std::ostream& out) {

@@ -16,6 +16,10 @@ std::string answer(const std::string& line);
 // its answer is an error.
 inline constexpr std::size_t max_line = std::size_t{1} << 20;
 
+// The most plies that "depth" and "perft" take: both recurse once per ply, so a larger
+// count could overflow the stack.
+inline constexpr int max_plies = 64;
+
 // Answers each line of `in` that is not blank, one answer line each, flushed.
 void run(std::istream& in, std::ostream& out);
 

@@ -77,9 +77,12 @@ Value value_from_json(const Json& json) { return from_json(json, 0); }
 
 Value value_from_json_text(std::string_view text) {
     try {
-        return value_from_json(json_input::parse(text, max_nesting));
+        return value_from_json(json_input::parse(text, max_nesting, max_json_values));
     } catch (const json_input::TooDeep&) {
         throw JsonValueError(too_deep);
+    } catch (const json_input::TooManyValues&) {
+        throw JsonValueError("more than " + std::to_string(max_json_values) +
+                             " values, more than any saved game holds");
     }
 }
 
