@@ -62,7 +62,10 @@ constexpr const char* colour_word(Colour colour) {
 // A piece in the sentences: "king" for a king, "soldier" for anything else.
 constexpr const char* piece_word(Piece piece) { return is_king(piece) ? "king" : "soldier"; }
 
-// "A1" is row size-1, column 0. The letters limit a board to 26 columns.
+// A square's name is its column's letter and its row's number: "A1" is row size-1, column 0.
+// The letters limit a board to 26 columns.
+char column_letter(int col);
+constexpr int row_number(int size, int row) { return size - row; }
 std::string square_name(int size, int row, int col);
 
 }  // namespace vorlan

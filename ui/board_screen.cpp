@@ -40,8 +40,16 @@ void write_cells(wxGrid& grid, const Board& cells) {
     if (bottom >= 0) grid.RefreshBlock(top, left, bottom, right);
 }
 
-// Gives the grid `size` rows and columns; the squares it gains are read-only and coloured
-// as a board's.
+// Labels the rows and columns as the squares are named, which puts row 1 at the bottom.
+void label_grid(wxGrid& grid, int size) {
+    for (int i = 0; i < size; ++i) {
+        grid.SetRowLabelValue(i, wxString::Format("%d", row_number(size, i)));
+        grid.SetColLabelValue(i, wxString(column_letter(i)));
+    }
+}
+
+// Gives the grid `size` rows and columns, labelled for that size; the squares it gains are
+// read-only and coloured as a board's.
 void shape_grid(wxGrid& grid, int size) {
     const int had = grid.GetNumberRows();
     if (size < had) {
@@ -58,6 +66,7 @@ void shape_grid(wxGrid& grid, int size) {
             grid.SetCellBackgroundColour(r, c, (r + c) % 2 == 1 ? "black" : "white");
         }
     }
+    label_grid(grid, size);
 }
 
 wxGrid* make_grid(wxWindow* parent, const Board& cells) {

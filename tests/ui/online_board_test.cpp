@@ -3,6 +3,7 @@
 
 #include "online/game_state_record.hpp"
 #include "online/json_text.hpp"
+#include "online/rules_record_json.hpp"
 #include "rules/variants.hpp"
 #include "tests/ui/online_fixture.hpp"
 
@@ -67,6 +68,45 @@ TEST_F(OnlineBoard, ARecordOfAnotherSizeReshapesTheGrid) {
         EXPECT_TRUE(grid.IsReadOnly(c.size - 1, c.size - 1));
         EXPECT_EQ(hear('c'), std::vector<std::string>{c.name});
         EXPECT_EQ(hear(WXK_LEFT, 0, 2), (std::vector<std::string>{"play:tap.ogg", c.name}));
+    }
+}
+
+// Each square's column and row labels read as its spoken name, on the boards a game starts
+// with and on one of another size that a record brings.
+TEST_F(OnlineBoard, LabelsReadAsTheSquaresAreSpoken) {
+    go_online();
+    const auto board_line = [](int variant) {
+        return "board|white|" + to_json_text(rules_json(variant_record(variant))) + "\r\n";
+    };
+    const auto record_line = [&](int size) {
+        GameStateRecord record = snapshot(state);
+        record.gamemode.set("size", std::int64_t{size});
+        record.board = Board(size, std::string(size, '.'));
+        return "status_update|" + to_json_text(game_state_json(record)) + "\r\n";
+    };
+    struct Case {
+        const char* board;
+        int size;
+        bool new_game;  // a board line, else a game-state record
+    } cases[] = {{"english", 8, true},
+                 {"international", 10, true},
+                 {"received", 6, false},
+                 {"received", 12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.board) + " " + std::to_string(c.size));
+        if (c.new_game) {
+            receive_board(board_line(c.size == 8 ? 0 : 1));
+        } else {
+            server.inject(1, record_line(c.size));
+            ASSERT_TRUE(pump_until([&] { return frame->board_grid()->GetNumberRows() == c.size; }));
+        }
+        const wxGrid& grid = *frame->board_grid();
+        ASSERT_EQ(grid.GetNumberCols(), c.size);
+        for (int r = 0; r < c.size; ++r)
+            for (int col = 0; col < c.size; ++col)
+                EXPECT_EQ(grid.GetColLabelValue(col) + grid.GetRowLabelValue(r),
+                          square_name(c.size, r, col))
+                    << "row " << r << ", column " << col;
     }
 }
 
