@@ -21,9 +21,9 @@
 namespace vorlan {
 namespace {
 
-// The folder the file dialogs open in: the one the player started the installed game in,
-// which runs in its read-only data folder; empty, the working folder, for a game started
-// where it was built.
+// The folder the file dialogs open in. The installed game runs in its data folder, where the
+// player may not write, and its `vorlan` command names the folder the player started it in.
+// Empty, the working folder, for a game started where it was built.
 wxString start_folder() {
     wxString folder;
     wxGetEnv(settings::start_dir_variable, &folder);

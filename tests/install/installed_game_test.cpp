@@ -13,9 +13,10 @@
 namespace vorlan::e2e {
 namespace {
 
-// The game opens its pack in its data folder; its save dialog opens in the player's folder,
-// where a bare file name is saved.
-TEST(InstalledGame, StartsFromThePlayersFolderAndSavesThere) {
+// The game opens its pack in its data folder and speaks; its save dialog opens in the
+// player's folder, where a bare file name is saved. On the main menu the screen reader reads
+// the list and the game says nothing itself: what it first says is the start square.
+TEST(InstalledGame, StartsFromThePlayersFolderSpeaksAndSavesThere) {
     const test::InstalledTree tree;
     GameProcess game({.program = tree / "bin/vorlan", .with_pack = false});
     ASSERT_NO_THROW(start_english_as_white(game));
