@@ -3,6 +3,7 @@
 // file dialog does nothing.
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include <exception>
 #include <filesystem>
@@ -15,16 +16,26 @@
 #include "savegame/save_file.hpp"
 #include "savegame/state_transfer.hpp"
 #include "ui/mywin.hpp"
+#include "vorlan/settings.hpp"
 
 namespace vorlan {
 namespace {
+
+// The folder the file dialogs open in. The installed game runs in its data folder, where the
+// player may not write, and its `vorlan` command names the folder the player started it in.
+// Empty, the working folder, for a game started where it was built.
+wxString start_folder() {
+    wxString folder;
+    wxGetEnv(settings::start_dir_variable, &folder);
+    return folder;
+}
 
 // The path the player chose, or nothing when the dialog was cancelled. The toolkit's own
 // full path: the folder it reports beside the name is the one it was opened in, not the
 // one of a path the player typed.
 std::optional<std::filesystem::path> choose_file(wxWindow* parent, const wxString& message,
                                                  const wxString& wildcard, long style) {
-    wxFileDialog dialog(parent, message, wxString(), wxString(), wildcard, style);
+    wxFileDialog dialog(parent, message, start_folder(), wxString(), wildcard, style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     const wxString path = dialog.GetPath();
     if (path.empty()) return std::nullopt;

@@ -23,7 +23,8 @@ test::ChildProcess start_game(const std::filesystem::path& folder, const test::S
     if (!game.display.empty()) options.env.push_back("DISPLAY=" + game.display);
     options.log = folder / "output.log";
     // env -C: the game opens its pack in the working folder.
-    return test::ChildProcess({"env", "-C", folder.string(), VORLAN_GAME}, options);
+    const std::string program = game.program.empty() ? VORLAN_GAME : game.program.string();
+    return test::ChildProcess({"env", "-C", folder.string(), program}, options);
 }
 
 }  // namespace

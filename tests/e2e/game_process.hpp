@@ -19,6 +19,8 @@ namespace vorlan::e2e {
 using namespace std::chrono_literals;
 
 struct GameOptions {
+    // The program started; the built game when empty.
+    std::filesystem::path program{};
     // Whether the working folder holds a copy of the asset pack.
     bool with_pack = true;
     // The pack copied there; the built one when empty.
@@ -45,6 +47,8 @@ class GameProcess {
     GameProcess& operator=(const GameProcess&) = delete;
 
     pid_t pid() const { return game_.pid(); }
+    // The working folder the game was started in.
+    const std::filesystem::path& folder() const { return folder_.path(); }
     // The moment just before the game's process was started.
     std::chrono::steady_clock::time_point started_at() const { return started_; }
     std::vector<TopWindow> windows() const { return visible_windows(pid()); }

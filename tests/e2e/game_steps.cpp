@@ -21,6 +21,12 @@ void answer(const TopWindow& window, const std::vector<std::string>& keys) {
     press_keys(keys);
 }
 
+bool shown(const GameProcess& game, const TopWindow& window) {
+    for (const TopWindow& now : game.windows())
+        if (now == window) return true;
+    return false;
+}
+
 }  // namespace
 
 void notice_new_window() { std::this_thread::sleep_for(300ms); }
@@ -62,6 +68,31 @@ Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t
     }
     const std::vector<std::string> all = game.wait_for_spoken(before + count);
     return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+}
+
+// The dialog drops an Enter that comes within a moment of the last change of the name, as a
+// person's does not: the player pauses first, and presses Enter again while the dialog stays.
+// The dialog completes the first letters of a name in a folder a moment after they come,
+// where they stood, even when more letters came meanwhile: a full path is typed without its
+// leading slash, where no folder holds its first letters, and the slash is put in front last.
+void answer_file_dialog(const GameProcess& game, const std::string& title,
+                        const std::string& name) {
+    const auto dialog = game.wait_for_window(title);
+    expect(dialog.has_value(), "the dialog \"" + title + "\" is shown");
+    notice_new_window();
+    press_keys({"ctrl+l"});
+    if (name.starts_with('/')) {
+        type_text(name.substr(1));
+        press_keys({"Home", "slash"});
+    } else {
+        type_text(name);
+    }
+    for (int attempt = 0; attempt < 3 && shown(game, *dialog); ++attempt) {
+        std::this_thread::sleep_for(500ms);
+        press_keys({"Return"});
+        test::eventually([&] { return !shown(game, *dialog); }, 3s);
+    }
+    expect(!shown(game, *dialog), "the dialog \"" + title + "\" takes " + name);
 }
 
 std::optional<int> close_game(GameProcess& game) {

@@ -29,6 +29,10 @@ void start_english_as_white(GameProcess& game);
 // returns what they made the game say, once `count` texts came.
 Spoken hear(GameProcess& game, const std::vector<std::string>& keys, std::size_t count);
 
+// Types `name` into the file dialog titled `title` and accepts it. A name without a folder
+// is taken in the folder the dialog opened in.
+void answer_file_dialog(const GameProcess& game, const std::string& title, const std::string& name);
+
 // Closes the main window with its close box and returns the game's exit status once it
 // has ended; nothing when the window is not shown or the game does not end in time.
 std::optional<int> close_game(GameProcess& game);

@@ -6,43 +6,12 @@
 #include <array>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "tests/e2e/game_steps.hpp"
 #include "tests/support/speech/poll.hpp"
 
 namespace vorlan::e2e {
 namespace {
-
-bool shown(const GameProcess& game, const TopWindow& window) {
-    for (const TopWindow& now : game.windows())
-        if (now == window) return true;
-    return false;
-}
-
-// Types `path` into the file dialog titled `title` and accepts it with Enter. The dialog
-// drops an Enter that comes within a moment of the last change of the name, as a person's
-// does not: the player pauses first, and presses Enter again while the dialog stays.
-// The dialog completes the first letters of a name in a folder a moment after they come,
-// where they stood, even when more letters came meanwhile: the path is typed without its
-// leading slash, where no folder holds its first letters, and the slash is put in front
-// last.
-void answer_file_dialog(const GameProcess& game, const std::string& title,
-                        const std::string& path) {
-    const auto dialog = game.wait_for_window(title);
-    ASSERT_TRUE(dialog) << title;
-    ASSERT_EQ(path.front(), '/') << path;
-    notice_new_window();
-    press_keys({"ctrl+l"});
-    type_text(path.substr(1));
-    press_keys({"Home", "slash"});
-    for (int attempt = 0; attempt < 3 && shown(game, *dialog); ++attempt) {
-        std::this_thread::sleep_for(500ms);
-        press_keys({"Return"});
-        test::eventually([&] { return !shown(game, *dialog); }, 3s);
-    }
-    ASSERT_FALSE(shown(game, *dialog)) << title << " did not take " << path;
-}
 
 // What `savegame-tool read` prints for the file, and its exit status.
 std::pair<std::string, int> read_with_tool(const std::string& path) {
@@ -77,7 +46,7 @@ void leave_the_board(const GameProcess& game) {
 // then stands on A8.
 void load_game(const GameProcess& game, const std::string& path) {
     press_keys({"Down", "Down", "Return"});
-    answer_file_dialog(game, "Please choose the game to open.", path);
+    ASSERT_NO_THROW(answer_file_dialog(game, "Please choose the game to open.", path));
     ASSERT_TRUE(game.wait_for_window("Great!"));
     press_keys({"Return"});
 }
@@ -169,7 +138,7 @@ TEST(SavedGame, SavedAndLoadedBack) {
               "It is your turn.");
 
     press_keys({"ctrl+s"});
-    answer_file_dialog(game, "Where would you like to save the game?", file);
+    ASSERT_NO_THROW(answer_file_dialog(game, "Where would you like to save the game?", file));
     ASSERT_TRUE(game.wait_for_window("Great!"));
     press_keys({"Return"});
     const auto [json, status] = read_with_tool(file);
