@@ -2,6 +2,7 @@
 #include <sodium.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <asio.hpp>
 #include <csignal>
 #include <iostream>
@@ -32,9 +33,14 @@ void fit_descriptors(vorlan::server::Limits& limits) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::cout << vorlan::server::usage;
+        return 0;
+    }
     vorlan::server::Options options;
     try {
-        options = vorlan::server::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+        options = vorlan::server::parse_options(args);
     } catch (const vorlan::server::UsageError& e) {
         std::cerr << "vorlan-server: " << e.what() << "\n" << vorlan::server::usage;
         return 2;

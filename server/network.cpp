@@ -13,6 +13,8 @@ using asio::ip::tcp;
 constexpr std::chrono::seconds linger_time{5};
 // How long accepting waits when the process has no descriptor left.
 constexpr std::chrono::milliseconds accept_pause{100};
+// Room for output that a session keeps once its queue is empty.
+constexpr std::size_t max_kept_output = 65536;
 
 // IPv4 clients on an IPv6 socket are counted and logged as IPv4; an IPv6 client is
 // counted by its /64, which one subscriber usually holds whole.
@@ -44,7 +46,8 @@ struct Network::Session : std::enable_shared_from_this<Session> {
     bool in_lobby = true;
     bool closing = false;  // closed by the lobby after its output
     bool write_in_flight = false;
-    std::string pending;  // queued while a write is in flight
+    bool unwritten = false;  // in Network::unwritten_
+    std::string pending;     // queued while a write is in flight
     std::string writing;
     asio::steady_timer linger;
 };
@@ -113,17 +116,14 @@ void Network::start(tcp::socket socket) {
     auto s = std::make_shared<Session>(std::move(socket), ++next_id_);
     sessions_.emplace(s->id, s);
     lobby_.connected(s->id, peer_of(remote), Clock::now());
+    settle();
     wait_to_read(s);
-    rearm();
 }
 
 void Network::wait_to_read(const SessionPtr& s) {
     s->socket.async_wait(tcp::socket::wait_read, [this, s](std::error_code ec) {
         if (!s->socket.is_open()) return;
-        if (ec) {
-            lost(s);
-            return;
-        }
+        if (ec) return lost(s);
         read(s);
     });
 }
@@ -131,17 +131,14 @@ void Network::wait_to_read(const SessionPtr& s) {
 void Network::read(const SessionPtr& s) {
     std::error_code ec;
     const std::size_t n = s->socket.read_some(asio::buffer(read_buffer_), ec);
-    if (ec == asio::error::would_block || ec == asio::error::try_again) {
-        wait_to_read(s);
-    } else if (ec) {
-        lost(s);
-    } else if (s->in_lobby) {
+    if (ec == asio::error::would_block || ec == asio::error::try_again) return wait_to_read(s);
+    if (ec) return lost(s);
+    if (s->in_lobby) {
         lobby_.received(s->id, std::string_view(read_buffer_.data(), n), Clock::now());
-        rearm();
-        if (s->in_lobby) wait_to_read(s);
-    } else if (s->closing) {
-        wait_to_read(s);  // what a closed connection still sends is not read
+        settle();
     }
+    // What a connection sends once the lobby has closed it is not read.
+    if (s->in_lobby || s->closing) wait_to_read(s);
 }
 
 // Ends a session that the client closed or that failed.
@@ -153,14 +150,27 @@ void Network::lost(const SessionPtr& s) {
     s->in_lobby = false;
     sessions_.erase(s->id);
     lobby_.dropped(s->id);
-    rearm();
+    settle();
 }
 
 void Network::send(ConnectionId to, std::string_view bytes) {
     auto it = sessions_.find(to);
     if (it == sessions_.end()) return;
-    it->second->pending.append(bytes);
-    if (!it->second->write_in_flight) write(it->second);
+    Session& s = *it->second;
+    s.pending.append(bytes);
+    if (!s.unwritten) {
+        s.unwritten = true;
+        unwritten_.push_back(it->second);
+    }
+}
+
+void Network::settle() {
+    for (const SessionPtr& s : unwritten_) {
+        s->unwritten = false;
+        if (!s->write_in_flight && s->socket.is_open()) write(s);
+    }
+    unwritten_.clear();
+    rearm();
 }
 
 void Network::write(const SessionPtr& s) {
@@ -172,7 +182,7 @@ void Network::write(const SessionPtr& s) {
                           if (s->in_lobby) lobby_.written(s->id, n);
                           s->writing.clear();
                           // A connection that once held a long line does not keep its room.
-                          if (s->writing.capacity() > read_buffer_.size())
+                          if (s->writing.capacity() > max_kept_output)
                               std::string().swap(s->writing);
                           if (ec) {
                               lost(s);
@@ -200,7 +210,7 @@ void Network::close(ConnectionId id, Closing how) {
     s->linger.async_wait([s](std::error_code ec) {
         if (!ec) s->socket.close(ec);
     });
-    if (!s->write_in_flight) finish(s);
+    if (!s->write_in_flight && !s->unwritten) finish(s);
 }
 
 void Network::finish(const SessionPtr& s) {
@@ -224,7 +234,7 @@ void Network::rearm() {
         if (ec) return;  // set again, or stopping
         armed_.reset();
         lobby_.expire(Clock::now());
-        rearm();
+        settle();
     });
 }
 
@@ -235,6 +245,7 @@ void Network::stop() {
     accept_pause_.cancel();
     deadline_.cancel();
     lobby_.shut_down();
+    settle();
 }
 
 }  // namespace vorlan::server

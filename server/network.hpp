@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/lobby.hpp"
 #include "server/options.hpp"
@@ -37,7 +38,9 @@ class Network final : private Effects {
     // Ends the output of a session the lobby has closed, then waits for the client to close.
     void finish(const SessionPtr& s);
     void lost(const SessionPtr& s);
-    // Sets the timer to the lobby's next deadline.
+    // After each event given to the lobby: one write for all it queued for a session, and
+    // the timer set to its next deadline.
+    void settle();
     void rearm();
     void stop();
 
@@ -48,11 +51,12 @@ class Network final : private Effects {
     asio::signal_set signals_;
     Lobby lobby_;
     std::unordered_map<ConnectionId, SessionPtr> sessions_;
+    std::vector<SessionPtr> unwritten_;  // given output during the event
     std::optional<Time> armed_;
     ConnectionId next_id_ = 0;
     bool stopping_ = false;
     // One loop reads one socket at a time, so all of them share one buffer and a
-    // connection that is waiting holds none.
+    // connection that waits holds none.
     std::array<char, 65536> read_buffer_;
 };
 

@@ -22,8 +22,18 @@ struct UsageError : std::runtime_error {
 inline constexpr const char* usage =
     "Usage: vorlan-server [--port N] [--bind ADDRESS] [--max-connections N]\n"
     "                     [--max-per-address N] [--identify-seconds N] [--idle-seconds N]\n"
-    "Pairs the players of online games and passes their lines. Port 0 takes a free port;\n"
-    "the log's first line names the address and port listened on.\n";
+    "Pairs the players of online games and passes their lines.\n"
+    "  --port N               TCP port (default 8005); 0 takes a free one, which the\n"
+    "                         log's first line names\n"
+    "  --bind ADDRESS         listen on this address only (default: every interface)\n"
+    "  --max-connections N    connections in all (default 16000, and below the\n"
+    "                         process's limit of open files)\n"
+    "  --max-per-address N    connections from one IPv4 address or IPv6 /64 (default 32)\n"
+    "  --identify-seconds N   time for a client's first line (default 5)\n"
+    "  --idle-seconds N       a connection whose game has been silent this long is\n"
+    "                         closed (default 7200)\n"
+    "Logs one line per event to standard error; SIGINT or SIGTERM tells every player\n"
+    "that the server is closing, closes every connection and ends it.\n";
 
 // Throws UsageError for an unknown option or a value out of its range.
 Options parse_options(const std::vector<std::string>& args);
