@@ -92,7 +92,7 @@ void Lobby::connected(ConnectionId id, Peer peer, Time now) {
     ++per_address_[peer.address];
     Connection& c = connections_[id];
     c.peer = std::move(peer);
-    c.connected_at = c.last_active = now;
+    c.last_active = now;
     log(c, "connect");
     schedule(id, c, now + limits_.identify_time);
 }

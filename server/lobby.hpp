@@ -63,7 +63,6 @@ class Lobby {
         std::optional<Code> game;
         std::string partial;  // a line whose LF has not come yet
         std::size_t unsent = 0;
-        Time connected_at{};
         Time last_active{};
         Time check_at{};  // its entry in checks_
     };

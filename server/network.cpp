@@ -37,7 +37,7 @@ bool out_of_descriptors(const std::error_code& ec) {
 
 }  // namespace
 
-struct Network::Session : std::enable_shared_from_this<Session> {
+struct Network::Session {
     Session(tcp::socket s, ConnectionId i)
         : socket(std::move(s)), id(i), linger(socket.get_executor()) {}
 
@@ -47,14 +47,13 @@ struct Network::Session : std::enable_shared_from_this<Session> {
     bool closing = false;  // closed by the lobby after its output
     bool write_in_flight = false;
     bool unwritten = false;  // in Network::unwritten_
-    std::string pending;     // queued while a write is in flight
+    std::string pending;     // not yet handed to a write
     std::string writing;
     asio::steady_timer linger;
 };
 
 Network::Network(asio::io_context& io, const Options& options, CodeSource codes)
-    : io_(io),
-      acceptor_(io),
+    : acceptor_(io),
       deadline_(io),
       accept_pause_(io),
       signals_(io, SIGINT, SIGTERM),

@@ -44,7 +44,6 @@ class Network final : private Effects {
     void rearm();
     void stop();
 
-    asio::io_context& io_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer deadline_;
     asio::steady_timer accept_pause_;
