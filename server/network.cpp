@@ -26,8 +26,11 @@ Peer peer_of(const tcp::endpoint& endpoint) {
     if (address.is_v4()) return {address.to_string(), address.to_string() + ":" + port};
     asio::ip::address_v6::bytes_type prefix = address.to_v6().to_bytes();
     std::fill(prefix.begin() + 8, prefix.end(), 0);
-    return {asio::ip::address_v6(prefix).to_string() + "/64",
-            "[" + address.to_string() + "]:" + port};
+    std::string label = "[";  // appended piece by piece: GCC 12 sees overlaps in "[" + text
+    label += address.to_string();
+    label += "]:";
+    label += port;
+    return {asio::ip::address_v6(prefix).to_string() + "/64", label};
 }
 
 bool out_of_descriptors(const std::error_code& ec) {
