@@ -6,6 +6,7 @@
 #include <asio.hpp>
 #include <csignal>
 #include <iostream>
+#include <vector>
 
 #include "server/network.hpp"
 
@@ -52,11 +53,10 @@ int main(int argc, char** argv) {
     fit_descriptors(options.limits);
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        asio::io_context io(1);
         vorlan::server::Network network(
-            io, options, [](std::uint32_t upper) { return randombytes_uniform(upper); });
-        io.run();
-    } catch (const std::system_error& e) {
+            options, [](std::uint32_t upper) { return randombytes_uniform(upper); });
+        network.run();
+    } catch (const std::exception& e) {
         std::cerr << "vorlan-server: " << e.what() << "\n";
         return 1;
     }

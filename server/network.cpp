@@ -1,7 +1,11 @@
 #include "server/network.hpp"
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 namespace vorlan::server {
 
@@ -13,6 +17,9 @@ using asio::ip::tcp;
 constexpr std::chrono::seconds linger_time{5};
 // How long accepting waits when the process has no descriptor left.
 constexpr std::chrono::milliseconds accept_pause{100};
+// What one read takes of a connection's input: a whole line of play, mostly; a longer one
+// arrives over several reads.
+constexpr std::size_t input_chunk = 2048;
 // Room for output that a session keeps once its queue is empty.
 constexpr std::size_t max_kept_output = 65536;
 
@@ -40,32 +47,80 @@ bool out_of_descriptors(const std::error_code& ec) {
 
 }  // namespace
 
-struct Network::Session {
-    Session(tcp::socket s, ConnectionId i)
-        : socket(std::move(s)), id(i), linger(socket.get_executor()) {}
-
-    tcp::socket socket;
-    const ConnectionId id;
-    bool in_lobby = true;
-    bool closing = false;  // closed by the lobby after its output
-    bool write_in_flight = false;
-    bool unwritten = false;  // in Network::unwritten_
-    std::string pending;     // not yet handed to a write
-    std::string writing;
-    asio::steady_timer linger;
+struct Network::Loop {
+    asio::io_context io{1};
+    // Keeps the loop running while it has no connection, until the server stops.
+    asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
 };
 
-Network::Network(asio::io_context& io, const Options& options, CodeSource codes)
-    : acceptor_(io),
-      deadline_(io),
-      accept_pause_(io),
-      signals_(io, SIGINT, SIGTERM),
+struct Network::Session {
+    Session(tcp::socket s, ConnectionId i, asio::io_context& loop)
+        : socket(std::move(s)), fd(socket.native_handle()), id(i), loop(loop), linger(loop) {}
+
+    // On the loop.
+    tcp::socket socket;
+    const int fd;  // written by the thread that holds the turn
+    const ConnectionId id;
+    asio::io_context& loop;
+    asio::steady_timer linger;
+    std::array<char, input_chunk> input;
+    // Under Network::mutex_.
+    bool in_lobby = true;
+    bool unwritten = false;  // in Network::unwritten_
+    bool turn_taken = false;
+    bool closing = false;  // closed by the lobby after its output
+    bool dead = false;     // to be closed; nothing more is written
+    std::string pending;   // not yet handed to a write
+    // Of the thread that holds the turn.
+    std::string writing;
+    std::size_t written = 0;  // of `writing`
+};
+
+Network::Network(const Options& options, CodeSource codes)
+    : loops_([&] {
+          std::vector<std::unique_ptr<Loop>> loops;
+          for (unsigned i = 0; i < std::max(options.threads, 1u); ++i)
+              loops.push_back(std::make_unique<Loop>());
+          return loops;
+      }()),
+      acceptor_(loops_[0]->io),
+      accept_pause_(loops_[0]->io),
+      deadline_(loops_[0]->io),
+      signals_(loops_[0]->io, SIGINT, SIGTERM),
       lobby_(options.limits, std::move(codes), *this) {
     listen(options);
     signals_.async_wait([this](std::error_code ec, int) {
         if (!ec) stop();
     });
     accept();
+}
+
+Network::~Network() = default;
+
+void Network::run() {
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < loops_.size(); ++i)
+        threads.emplace_back([loop = loops_[i].get()] { loop->io.run(); });
+    loops_[0]->io.run();
+    for (std::thread& t : threads) t.join();
+}
+
+template <class Event>
+void Network::with_lobby(Event&& event) {
+    std::vector<SessionPtr> ready;
+    {
+        std::lock_guard lock(mutex_);
+        event();
+        for (const SessionPtr& s : unwritten_) {
+            s->unwritten = false;
+            if (s->turn_taken || s->dead || s->pending.empty()) continue;
+            s->turn_taken = true;
+            ready.push_back(s);
+        }
+        unwritten_.clear();
+        rearm();
+    }
+    for (const SessionPtr& s : ready) write(s);
 }
 
 void Network::listen(const Options& options) {
@@ -92,9 +147,11 @@ void Network::listen(const Options& options) {
     log("listening on " + peer_of(acceptor_.local_endpoint()).label);
 }
 
+// Each connection is given the next loop in turn.
 void Network::accept() {
-    acceptor_.async_accept([this](std::error_code ec, tcp::socket socket) {
-        if (stopping_ || ec == asio::error::operation_aborted) return;
+    asio::io_context& loop = loops_[next_loop_++ % loops_.size()]->io;
+    acceptor_.async_accept(loop, [this, &loop](std::error_code ec, tcp::socket socket) {
+        if (!acceptor_.is_open() || ec == asio::error::operation_aborted) return;
         if (out_of_descriptors(ec)) {
             log("accept: " + ec.message() + "; accepting again shortly");
             accept_pause_.expires_after(accept_pause);
@@ -103,56 +160,55 @@ void Network::accept() {
             });
             return;
         }
-        if (!ec) start(std::move(socket));
+        std::error_code gone;
+        const tcp::endpoint remote = socket.remote_endpoint(gone);
+        if (!ec && !gone) {
+            auto s = std::make_shared<Session>(std::move(socket), ++next_id_, loop);
+            asio::post(loop, [this, s, remote] { start(s, remote); });
+        }
         accept();
     });
 }
 
-void Network::start(tcp::socket socket) {
+void Network::start(const SessionPtr& s, const tcp::endpoint& remote) {
     std::error_code ec;
-    const tcp::endpoint remote = socket.remote_endpoint(ec);
-    if (!ec) socket.non_blocking(true, ec);
-    if (ec) return;                              // gone already
-    socket.set_option(tcp::no_delay(true), ec);  // a relayed line goes out at once
-    socket.set_option(asio::socket_base::keep_alive(true), ec);
-    auto s = std::make_shared<Session>(std::move(socket), ++next_id_);
-    sessions_.emplace(s->id, s);
-    lobby_.connected(s->id, peer_of(remote), Clock::now());
-    settle();
-    wait_to_read(s);
-}
-
-void Network::wait_to_read(const SessionPtr& s) {
-    s->socket.async_wait(tcp::socket::wait_read, [this, s](std::error_code ec) {
-        if (!s->socket.is_open()) return;
-        if (ec) return lost(s);
-        read(s);
+    s->socket.non_blocking(true, ec);
+    s->socket.set_option(tcp::no_delay(true), ec);  // a relayed line goes out at once
+    s->socket.set_option(asio::socket_base::keep_alive(true), ec);
+    bool admitted = false;
+    with_lobby([&] {
+        if (stopping_) return;  // the players have been told already
+        admitted = true;
+        sessions_.emplace(s->id, s);
+        lobby_.connected(s->id, peer_of(remote), Clock::now());
     });
+    if (admitted) read(s);
 }
 
 void Network::read(const SessionPtr& s) {
-    std::error_code ec;
-    const std::size_t n = s->socket.read_some(asio::buffer(read_buffer_), ec);
-    if (ec == asio::error::would_block || ec == asio::error::try_again) return wait_to_read(s);
-    if (ec) return lost(s);
-    if (s->in_lobby) {
-        lobby_.received(s->id, std::string_view(read_buffer_.data(), n), Clock::now());
-        settle();
-    }
-    // What a connection sends once the lobby has closed it is not read.
-    if (s->in_lobby || s->closing) wait_to_read(s);
+    s->socket.async_read_some(asio::buffer(s->input), [this, s](std::error_code ec, std::size_t n) {
+        if (ec) return lost(s);
+        bool reading = false;
+        with_lobby([&] {
+            if (s->in_lobby)
+                lobby_.received(s->id, std::string_view(s->input.data(), n), Clock::now());
+            // What a connection sends once the lobby has closed it is read, not handled,
+            // until the client closes it too.
+            reading = !s->dead;
+        });
+        if (reading) read(s);
+    });
 }
 
-// Ends a session that the client closed or that failed.
+// The client closed the connection, or it failed.
 void Network::lost(const SessionPtr& s) {
-    std::error_code ec;
-    s->linger.cancel();
-    s->socket.close(ec);
-    if (!s->in_lobby) return;
-    s->in_lobby = false;
-    sessions_.erase(s->id);
-    lobby_.dropped(s->id);
-    settle();
+    with_lobby([&] {
+        end_session(s);
+        if (!s->in_lobby) return;
+        s->in_lobby = false;
+        sessions_.erase(s->id);
+        lobby_.dropped(s->id);
+    });
 }
 
 void Network::send(ConnectionId to, std::string_view bytes) {
@@ -166,34 +222,53 @@ void Network::send(ConnectionId to, std::string_view bytes) {
     }
 }
 
-void Network::settle() {
-    for (const SessionPtr& s : unwritten_) {
-        s->unwritten = false;
-        if (!s->write_in_flight && s->socket.is_open()) write(s);
+// Writes what waits for the session, as much as its socket takes without waiting.
+void Network::write(const SessionPtr& s) {
+    for (;;) {
+        if (s->written == s->writing.size()) {
+            std::lock_guard lock(mutex_);
+            if (s->in_lobby && s->written > 0) lobby_.written(s->id, s->written);
+            s->writing.clear();
+            s->written = 0;
+            // A connection that once held a long line does not keep its room.
+            if (s->writing.capacity() > max_kept_output) std::string().swap(s->writing);
+            if (s->dead || s->pending.empty()) return give_back_turn(s);
+            s->writing.swap(s->pending);
+        }
+        const ssize_t n = ::send(s->fd, s->writing.data() + s->written,
+                                 s->writing.size() - s->written, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n >= 0) {
+            s->written += static_cast<std::size_t>(n);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // The loop keeps the turn until the socket takes the rest.
+            asio::post(s->loop, [this, s] { wait_to_write(s); });
+            return;
+        } else if (errno != EINTR) {
+            std::lock_guard lock(mutex_);
+            give_back_turn(s);
+            asio::post(s->loop, [this, s] { lost(s); });
+            return;
+        }
     }
-    unwritten_.clear();
-    rearm();
 }
 
-void Network::write(const SessionPtr& s) {
-    s->writing.swap(s->pending);
-    s->write_in_flight = true;
-    asio::async_write(s->socket, asio::buffer(s->writing),
-                      [this, s](std::error_code ec, std::size_t n) {
-                          s->write_in_flight = false;
-                          if (s->in_lobby) lobby_.written(s->id, n);
-                          s->writing.clear();
-                          // A connection that once held a long line does not keep its room.
-                          if (s->writing.capacity() > max_kept_output)
-                              std::string().swap(s->writing);
-                          if (ec) {
-                              lost(s);
-                          } else if (!s->pending.empty()) {
-                              write(s);
-                          } else if (s->closing) {
-                              finish(s);
-                          }
-                      });
+void Network::wait_to_write(const SessionPtr& s) {
+    s->socket.async_wait(tcp::socket::wait_write, [this, s](std::error_code ec) {
+        if (!ec) return write(s);
+        std::lock_guard lock(mutex_);
+        give_back_turn(s);  // closing: the wait was cancelled
+    });
+}
+
+void Network::give_back_turn(const SessionPtr& s) {
+    s->turn_taken = false;
+    if (s->dead)
+        asio::post(s->loop, [this, s] { close_when_free(s); });
+    else if (s->closing && s->pending.empty())
+        asio::post(s->loop, [s] {
+            std::error_code ec;
+            s->socket.shutdown(tcp::socket::shutdown_send, ec);
+        });
 }
 
 void Network::close(ConnectionId id, Closing how) {
@@ -202,22 +277,40 @@ void Network::close(ConnectionId id, Closing how) {
     const SessionPtr s = it->second;
     sessions_.erase(it);
     s->in_lobby = false;
-    if (how == Closing::now) {
-        std::error_code ec;
-        s->socket.close(ec);
-        return;
-    }
+    if (how == Closing::now) return end_session(s);
     s->closing = true;
-    s->linger.expires_after(linger_time);
-    s->linger.async_wait([s](std::error_code ec) {
-        if (!ec) s->socket.close(ec);
+    asio::post(s->loop, [this, s] {
+        s->linger.expires_after(linger_time);
+        s->linger.async_wait([this, s](std::error_code ec) {
+            if (ec) return;
+            std::lock_guard lock(mutex_);
+            end_session(s);
+        });
     });
-    if (!s->write_in_flight && !s->unwritten) finish(s);
+    if (!s->turn_taken && s->pending.empty()) give_back_turn(s);  // nothing left to write
 }
 
-void Network::finish(const SessionPtr& s) {
+// Nothing more is written to the session; its socket is closed once no thread holds its turn.
+void Network::end_session(const SessionPtr& s) {
+    if (s->dead) return;
+    s->dead = true;
+    s->pending.clear();
+    asio::post(s->loop, [this, s] { close_when_free(s); });
+}
+
+void Network::close_when_free(const SessionPtr& s) {
+    bool free = false;
+    {
+        std::lock_guard lock(mutex_);
+        free = !s->turn_taken;
+    }
     std::error_code ec;
-    s->socket.shutdown(tcp::socket::shutdown_send, ec);
+    if (!free) {
+        s->socket.cancel(ec);  // a wait to write gives the turn back, and this is called again
+        return;
+    }
+    s->linger.cancel();
+    s->socket.close(ec);
 }
 
 void Network::log(std::string_view line) {
@@ -231,23 +324,38 @@ void Network::rearm() {
     const std::optional<Time> next = lobby_.next_deadline();
     if (!next || (armed_ && *armed_ <= *next)) return;
     armed_ = next;
-    deadline_.expires_at(*next);
+    asio::post(loops_[0]->io, [this] { set_deadline(); });
+}
+
+// Waits for the earliest deadline asked for by the time it runs; a later call sets it again.
+void Network::set_deadline() {
+    std::optional<Time> at;
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_) at = armed_;
+    }
+    if (!at) return;
+    deadline_.expires_at(*at);
     deadline_.async_wait([this](std::error_code ec) {
         if (ec) return;  // set again, or stopping
-        armed_.reset();
-        lobby_.expire(Clock::now());
-        settle();
+        with_lobby([&] {
+            armed_.reset();
+            lobby_.expire(Clock::now());
+        });
     });
 }
 
 void Network::stop() {
-    stopping_ = true;
+    with_lobby([&] {
+        stopping_ = true;
+        lobby_.shut_down();
+    });
     std::error_code ec;
     acceptor_.close(ec);
     accept_pause_.cancel();
     deadline_.cancel();
-    lobby_.shut_down();
-    settle();
+    // Each loop ends once its connections have closed.
+    for (const auto& loop : loops_) loop->work.reset();
 }
 
 }  // namespace vorlan::server

@@ -1,7 +1,9 @@
 #include "server/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <thread>
 
 namespace vorlan::server {
 
@@ -20,6 +22,8 @@ std::uint64_t number(const std::string& option, const std::string& text, std::ui
 
 }  // namespace
 
+unsigned default_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+
 Options parse_options(const std::vector<std::string>& args) {
     Options options;
     Limits& limits = options.limits;
@@ -32,6 +36,8 @@ Options parse_options(const std::vector<std::string>& args) {
             options.port = static_cast<int>(number(option, value, 0, 65535));
         } else if (option == "--bind") {
             options.bind = value;
+        } else if (option == "--threads") {
+            options.threads = static_cast<unsigned>(number(option, value, 1, 64));
         } else if (option == "--max-connections") {
             limits.max_connections = number(option, value, 1, 1000000);
         } else if (option == "--max-per-address") {

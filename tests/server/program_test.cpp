@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/unique_fd.hpp"
 #include "tests/support/server/vorlan_server.hpp"
@@ -127,6 +129,30 @@ TEST(Program, PairsTwoPlayersAndRelaysTheirLinesWithoutLoggingThem) {
         EXPECT_NE(log.find(event), std::string::npos) << event << " not in:\n" << log;
     EXPECT_EQ(log.find("hush"), std::string::npos) << log;
     EXPECT_EQ(log.find(game.code), std::string::npos) << log;
+}
+
+// Games whose players are served by different threads at once: every line reaches its own
+// partner, whole and in order, and no other.
+TEST(Program, ManyGamesAtOnceEachLineReachesOnlyItsPartnerInOrder) {
+    test::VorlanServer server({"--threads", "4"});
+    std::vector<std::unique_ptr<Game>> games;
+    for (int i = 0; i < 16; ++i) games.push_back(std::make_unique<Game>(server.port()));
+    constexpr int lines = 200;
+    const auto line = [](const Game& game, const char* from, int i) {
+        return game.code + " " + from + " " + std::to_string(i);
+    };
+    for (int i = 0; i < lines; ++i) {
+        for (const auto& game : games) {
+            game->host.send("send speak|" + line(*game, "host", i));
+            game->joiner.send("send speak|" + line(*game, "joiner", i));
+        }
+    }
+    for (const auto& game : games) {
+        for (int i = 0; i < lines; ++i) {
+            ASSERT_EQ(game->joiner.line(), "speak|" + line(*game, "host", i));
+            ASSERT_EQ(game->host.line(), "speak|" + line(*game, "joiner", i));
+        }
+    }
 }
 
 TEST(Program, TheLongestLinePassesAndALongerOneClosesItsConnection) {
