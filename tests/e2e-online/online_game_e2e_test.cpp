@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
-#include "online/game_state_record.hpp"
 #include "online/online_window.hpp"
 #include "tests/e2e-online/player.hpp"
 #include "tests/support/server/test_game_server.hpp"
+#include "tests/support/server/vorlan_server.hpp"
 #include "tests/support/speech/poll.hpp"
 
 namespace vorlan::e2e {
@@ -16,97 +16,76 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int host_client = 1;
-constexpr int joiner_client = 2;
-constexpr std::string_view status_line_start = "send  status_update|";
+// One player's side: what the test expects it to have heard so far.
+struct Side {
+    Player player;
+    Lines said;
 
-// A line that a player sent, with a game-state record summed up by what it says about the
-// game, so that the lines of a whole game can be compared at a glance.
-std::string summary(const std::string& line) {
-    if (line.rfind(status_line_start, 0) != 0) return line;
-    const GameStateRecord record = read_game_state_record(line.substr(status_line_start.size()));
-    std::ostringstream out;
-    out << status_line_start << (record.turn == Turn::white ? "white" : "black") << " to move, "
-        << record.move_stack.size() << " moves, scores " << record.scores[0] << "-"
-        << record.scores[1] << ", last: "
-        << (record.lastmove && !record.lastmove->empty() ? record.lastmove->back() : "none");
-    return out.str();
-}
+    // Adds `texts` to what this player must have heard, and checks all of it, in order.
+    void hears(const Lines& texts, std::chrono::milliseconds timeout = 10s) {
+        said.insert(said.end(), texts.begin(), texts.end());
+        EXPECT_EQ(player.game().wait_for_spoken(said.size(), timeout), said);
+    }
+    // Presses keys on the board, each once the game has begun to answer the one before,
+    // as a player who listens does: a key cuts off what the game has yet to say.
+    void presses(const Lines& keys) {
+        for (const std::string& key : keys) {
+            const std::size_t before = player.game().spoken().size();
+            player.x().keys({key});
+            test::eventually([&] { return player.game().spoken().size() > before; });
+        }
+    }
+    // From the main menu to the online menu, once the server's greeting has been heard.
+    void goes_online() {
+        player.wait_for_main_window();
+        player.x().keys({"Down", "Return"});
+        hears({"Connected to the game server."});
+    }
+    // Leaves the board with q, confirmed.
+    void quits() {
+        player.x().keys({"q"});
+        player.wait_for_window("^Confirmation\\.$");
+        player.x().keys({"Return"});
+    }
+};
 
+// The two players meet through the real game server.
 class OnlineGameEndToEnd : public ::testing::Test {
   protected:
-    // One player's side: what the test expects it to have heard so far.
-    struct Side {
-        Player player;
-        Lines said;
-
-        // Adds `texts` to what this player must have heard, and checks all of it, in order.
-        void hears(const Lines& texts, std::chrono::milliseconds timeout = 10s) {
-            said.insert(said.end(), texts.begin(), texts.end());
-            EXPECT_EQ(player.game().wait_for_spoken(said.size(), timeout), said);
-        }
-        // Presses keys on the board, each once the game has begun to answer the one before,
-        // as a player who listens does: a key cuts off what the game has yet to say.
-        void presses(const Lines& keys) {
-            for (const std::string& key : keys) {
-                const std::size_t before = player.game().spoken().size();
-                player.x().keys({key});
-                test::eventually([&] { return player.game().spoken().size() > before; });
-            }
-        }
-    };
-
-    // From the main menu to the online menu: the server has the connection and its
-    // identifier line, and the menu is up once the receive timer carries out a line.
-    void go_online(Side& side, int client) {
-        side.player.wait_for_main_window();
-        side.player.x().keys({"Down", "Return"});
-        ASSERT_EQ(server.take("connect", client).kind, "connect");
-        ASSERT_EQ(line_from(client), "vorlan");
-        server.inject(client, "speak|Welcome.\r\n");
-        side.hears({"Welcome."});
-    }
-
-    std::string line_from(int client) {
-        std::string line = server.next_line_from(client, 10s);
-        sent[client].push_back(summary(line));
-        return line;
-    }
-
-    // The lines the client sent until its connection ended.
-    Lines all_sent(int client) {
-        for (;;) {
-            const test::ServerEvent event = server.next_event_of(client, 10s);
-            if (event.kind == "close") return sent[client];
-            sent[client].push_back(summary(event.line));
-        }
-    }
-
-    test::TestGameServer server;
-    std::map<int, Lines> sent;
+    test::VorlanServer server;
 };
+
+// The lines of the server's log that name `events`, in their order; each event is the text
+// after a peer.
+Lines logged(const std::string& log, const Lines& events) {
+    Lines found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (std::find(events.begin(), events.end(), event) != events.end()) found.push_back(event);
+    }
+    return found;
+}
 
 TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
     Side host{Player(server.port()), {}};
     Side joiner{Player(server.port()), {}};
 
-    // The host opens a game and hears its code.
-    go_online(host, host_client);
+    // The host opens a game and hears its code, and again on key c.
+    host.goes_online();
     host.player.x().keys({"Return"});  // New Game.
-    ASSERT_EQ(line_from(host_client), "new");
-    host.player.x().keys({"c"});
-    ASSERT_EQ(line_from(host_client), "code");
     const std::string code_sentence = host.player.game().wait_for_spoken(2).at(1);
-    const std::string code = code_sentence.substr(code_sentence.find_first_of("0123456789"), 4);
+    const std::string code = code_sentence.substr(code_sentence.find_first_of("0123456789"), 6);
+    host.hears({"Your game code is " + code + "."});
+    host.player.x().keys({"c"});
     host.hears({"Your game code is " + code + "."});
 
     // The joiner joins with the code.
-    go_online(joiner, joiner_client);
+    joiner.goes_online();
     joiner.player.x().keys({"Down", "Return"});  // Join Game.
     joiner.player.wait_for_window("^Please enter the number code of the game you wish to join\\.$");
     joiner.player.x().type(code);
     joiner.player.x().keys({"Return"});
-    ASSERT_EQ(line_from(joiner_client), "join " + code);
 
     // The host picks english and white; both boards are built.
     const std::string variants = host.player.wait_for_new_dialog();
@@ -145,6 +124,12 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
                   "black captures soldier at F6 by moving G7 to E5", "soldier captured."});
     host.hears({"soldier captured.", "It is your turn."});
 
+    // The game-state lines carried the scores both ways.
+    for (Side* side : {&host, &joiner}) {
+        side->presses({"d"});
+        side->hears({"White: 1 points, Black: 1 points."});
+    }
+
     // A chat message.
     host.player.x().keys({"ctrl+c"});
     host.player.wait_for_window("^What would you like to say\\?$");
@@ -153,46 +138,57 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
     host.hears({"Message sent."});
     joiner.hears({"Good game"});
 
-    // The joiner leaves, then the host.
-    joiner.player.x().keys({"q"});
-    joiner.player.wait_for_window("^Confirmation\\.$");
-    joiner.player.x().keys({"Return"});
+    // The joiner leaves, then the host; the server sends each back to the main menu, from
+    // which they end the program.
+    joiner.quits();
     host.hears({"Your friend has quit."});
-    host.player.x().keys({"q"});
-    host.player.wait_for_window("^Confirmation\\.$");
-    host.player.x().keys({"Return"});
-
-    EXPECT_EQ(
-        all_sent(host_client),
-        (Lines{"vorlan", "new", "code",
-               "send board|black|{\"size\": 8, \"men_move_backward\": false, "
-               "\"men_capture_backward\": false, \"flying_kings\": false, \"max_capture\": "
-               "false, \"promotion_ends\": true}",
-               "send speak|soldier moved from C3 to D4", "send play|tap.ogg",
-               "send  status_update|black to move, 1 moves, scores 0-0, last: soldier "
-               "moved from C3 to D4",
-               "send speak|soldier captured.",
-               "send  status_update|black to move, 4 moves, scores 0-1, last: soldier "
-               "captured.",
-               "send play|typing.ogg", "send play|chat.ogg", "send speak|Good game", "quit"}));
-    EXPECT_EQ(all_sent(joiner_client),
-              (Lines{"vorlan", "join " + code, "send speak|soldier moved from F6 to E5",
-                     "send play|tap.ogg",
-                     "send  status_update|white to move, 2 moves, scores 0-0, last: soldier "
-                     "moved from F6 to E5",
-                     "send speak|soldier captured.",
-                     "send  status_update|white to move, 6 moves, scores 1-1, last: soldier "
-                     "captured.",
-                     "quit"}));
-
-    // Both are back on the main menu, from which they end the program.
+    host.quits();
     for (Side* side : {&host, &joiner}) {
+        side->player.wait_for_main_window();
         side->player.x().keys({"End", "Return"});
         EXPECT_EQ(side->player.game().wait_for_exit(), 0) << side->player.game().output();
         EXPECT_NE(side->player.game().output().find("status_update|["), std::string::npos)
             << "the received game state is traced";
     }
+
+    // The server saw the game through, and logged none of what was said.
+    EXPECT_TRUE(test::eventually(
+        [&] { return logged(server.log(), {"drop: closed by the client"}).size() == 2; }));
+    const std::string log = server.log();
+    EXPECT_EQ(logged(log, {"new game 1", "join game 1", "quit game 1", "quit"}),
+              (Lines{"new game 1", "join game 1", "quit game 1", "quit"}))
+        << log;
+    EXPECT_EQ(log.find("Good game"), std::string::npos) << log;
+    EXPECT_EQ(log.find("soldier"), std::string::npos) << log;
 }
+
+// A server of the tests' own, which sends what no good server sends.
+class MisbehavingServer : public ::testing::Test {
+  protected:
+    // From the main menu to the online menu: the server has the connection and its
+    // identifier line, and the menu is up once the receive timer carries out a line.
+    void go_online(Side& side, int client) {
+        side.player.wait_for_main_window();
+        side.player.x().keys({"Down", "Return"});
+        ASSERT_EQ(server.take("connect", client).kind, "connect");
+        ASSERT_EQ(server.next_line_from(client, 10s), "vorlan");
+        sent.push_back("vorlan");
+        server.inject(client, "speak|Welcome.\r\n");
+        side.hears({"Welcome."});
+    }
+
+    // The lines the client sent until its connection ended.
+    Lines all_sent(int client) {
+        for (;;) {
+            const test::ServerEvent event = server.next_event_of(client, 10s);
+            if (event.kind == "close") return sent;
+            sent.push_back(event.line);
+        }
+    }
+
+    test::TestGameServer server;
+    Lines sent;
+};
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer's shadow memory and its quarantine of freed blocks are not the game's.
@@ -213,7 +209,7 @@ std::size_t peak_memory_mib(pid_t pid) {
 
 // A server of its own that sends what no good server sends: a small board, a flood of
 // message boxes, a line that never ends. The player's pasted line breaks stay in one line.
-TEST_F(OnlineGameEndToEnd, AMisbehavingServerNeitherFloodsNorFreezesThePlayer) {
+TEST_F(MisbehavingServer, NeitherFloodsNorFreezesThePlayer) {
     Side side{Player(server.port()), {}};
     Player& player = side.player;
     go_online(side, 1);
@@ -261,9 +257,7 @@ TEST_F(OnlineGameEndToEnd, AMisbehavingServerNeitherFloodsNorFreezesThePlayer) {
     player.x().keys({"c"});
     side.hears({"A1"});
 
-    player.x().keys({"q"});
-    player.wait_for_window("^Confirmation\\.$");
-    player.x().keys({"Return"});
+    side.quits();
     EXPECT_EQ(all_sent(1), (Lines{"vorlan", "send play|typing.ogg", "send play|chat.ogg",
                                   "send speak|hello quit", "quit"}));
     player.x().keys({"End", "Return"});
