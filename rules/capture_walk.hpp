@@ -81,9 +81,10 @@ class CaptureWalk {
     }
 
     // Calls visit(enemy, landing) for each capture leg of `piece`, of colour `mover`, from
-    // `at`, in order, until visit returns false.
+    // `at`, in order, until visit returns false. Returns whether there was a leg.
     template <class Visit>
-    void for_each_leg(Sq at, Piece piece, Colour mover, Visit&& visit) const {
+    bool for_each_leg(Sq at, Piece piece, Colour mover, Visit&& visit) const {
+        bool found = false;
         if (is_king(piece) && flying_kings_) {
             // Across exactly one enemy at any distance, onto any empty square directly beyond
             // it; its own piece, a second piece or the edge ends the line.
@@ -92,15 +93,16 @@ class CaptureWalk {
                 for (int s = at + d; cells_[s] != Piece::off_board; s += d) {
                     const Piece c = cells_[s];
                     if (c == Piece::empty) {
-                        if (enemy >= 0 && !visit(static_cast<Sq>(enemy), static_cast<Sq>(s)))
-                            return;
+                        if (enemy < 0) continue;
+                        found = true;
+                        if (!visit(static_cast<Sq>(enemy), static_cast<Sq>(s))) return true;
                         continue;
                     }
                     if (colour_of(c) == mover || enemy >= 0) break;
                     enemy = s;
                 }
             }
-            return;
+            return found;
         }
         const Grid::Steps& steps = jumps_[code(piece)];
         const Colour enemy = opponent(mover);
@@ -109,8 +111,10 @@ class CaptureWalk {
             if (colour_of(cells_[middle]) != enemy) continue;  // the border has no colour
             const int landing = middle + steps.offset[i];
             if (cells_[landing] != Piece::empty) continue;
-            if (!visit(static_cast<Sq>(middle), static_cast<Sq>(landing))) return;
+            found = true;
+            if (!visit(static_cast<Sq>(middle), static_cast<Sq>(landing))) return true;
         }
+        return found;
     }
 
     // Legs visited by every walk so far.
@@ -119,12 +123,11 @@ class CaptureWalk {
   private:
     template <class Sink>
     void dfs(Sq at, Piece piece, int legs, Sink& sink) {
-        bool found = false;
-        for_each_leg(at, piece, mover_, [&](Sq enemy, Sq landing) {
-            found = true;
-            take(enemy, landing, piece, legs, sink);
-            return legs_left_ >= 0;
-        });
+        const bool found =
+            for_each_leg(at, piece, mover_, [this, piece, legs, &sink](Sq enemy, Sq landing) {
+                take(enemy, landing, piece, legs, sink);
+                return legs_left_ >= 0;
+            });
         if (!found && legs > 0) sink.complete(path_.data(), taken_.data(), legs, piece);
     }
 

@@ -35,19 +35,16 @@ class WalkBoard {
     Square square_of(Sq sq) const { return {grid_.row(sq), grid_.col(sq)}; }
     Piece piece(Sq sq) const { return cells_[sq]; }
 
+    // Calls visit(enemy, landing) for each capture leg of the piece on `from`, in order, until
+    // visit returns false; returns whether there was a leg.
     template <class Visit>
-    void for_each_leg(Sq from, Visit&& visit) const {
+    bool for_each_leg(Sq from, Visit&& visit) const {
         const Piece mover = cells_[from];
-        if (colour_of(mover) != Colour::none)
-            walk_.for_each_leg(from, mover, colour_of(mover), visit);
+        return colour_of(mover) != Colour::none &&
+               walk_.for_each_leg(from, mover, colour_of(mover), visit);
     }
     bool can_capture(Sq from) const {
-        bool found = false;
-        for_each_leg(from, [&](Sq, Sq) {
-            found = true;
-            return false;
-        });
-        return found;
+        return for_each_leg(from, [](Sq, Sq) { return false; });
     }
     // The longest capture chain of each piece of `colour` that its side's search finds, in
     // scan order: calls visit(square, legs) until visit returns false.
