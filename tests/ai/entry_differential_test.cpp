@@ -8,16 +8,17 @@
 // shorter chain of that piece ends the turn too; the generator lists only the longest. Such
 // turns are counted, not refused, and each must be a complete capture chain of the selected
 // piece that the generator finds for it before the longest are kept.
+//
+// On capture lattices, whose sequences both sides stop searching at the same bounds, each
+// piece's selection is held to the generator's list and a few of its moves are entered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
