@@ -34,8 +34,9 @@ class AI {
     Rules rules_values() const;
 
     // The first of the best scored legal moves of `color` on `board`, searched `depth`
-    // plies deep; none when `color` has no legal move. Throws std::invalid_argument when
-    // `board` is unset or does not fit the rules.
+    // plies deep, or less deep on a board where that would pass the search's bound of work
+    // (engine::Search::best_move); none when `color` has no legal move. Throws
+    // std::invalid_argument when `board` is unset or does not fit the rules.
     std::optional<MovePath> next_move(char color) const;
 
     static char opponent(char color);

@@ -9,10 +9,11 @@
 
 namespace vorlan::engine {
 
-struct Taken {
-    Sq sq;
-    Piece cell;  // what stood there, to put back
-};
+// The most squares of capture paths that one list holds. The longest list of a real
+// position holds about a thousand; on a crafted board, the sequences that a side's capture
+// searches find within their bound of legs could take some 40 MB, in each of the lists that
+// a search keeps by ply. A capture path that would pass it is left out.
+inline constexpr std::size_t max_listed_squares = std::size_t{1} << 18;
 
 struct MoveEntry {
     std::uint32_t path;    // first square in MoveList::squares
@@ -43,6 +44,7 @@ class MoveList {
     }
     // `path` holds legs + 1 squares, `taken` the legs' captured pieces.
     void add_capture(const Sq* path, const Taken* taken, int legs, Piece piece_after) {
+        if (squares_.size() + static_cast<std::size_t>(legs) + 1 > max_listed_squares) return;
         entries_.push_back({static_cast<std::uint32_t>(squares_.size()),
                             static_cast<std::uint32_t>(taken_.size()),
                             static_cast<std::uint16_t>(legs + 1), piece_after, true});

@@ -2,7 +2,8 @@
 
 namespace vorlan::engine {
 
-Generator::Generator(const Ruleset& rules, Position& position) : rules_(rules), pos_(position) {
+Generator::Generator(const Ruleset& rules, Position& position)
+    : rules_(rules), pos_(position), walk_(rules, rules, position.cells.data()) {
     if (uses_bits()) init_bits();
 }
 
@@ -26,80 +27,18 @@ struct Generator::Collect {
     }
 };
 
-// The moving piece is lifted off its square for the whole search: its own rays and jumps
-// never cross the square it stands on, and once it has left the start square that square
-// is free for the rest of the sequence.
-template <class Sink>
-void Generator::captures_from(Sq from, Sink& sink) {
-    const Piece piece = pos_.cells[from];
-    mover_ = colour_of(piece);
-    if (mover_ == Colour::none) return;
-    pos_.cells[from] = Piece::empty;
-    path_[0] = from;
-    dfs(from, piece, 0, sink);
-    pos_.cells[from] = piece;
-}
-
-template <class Sink>
-void Generator::dfs(Sq at, Piece piece, int legs, Sink& sink) {
-    const auto& cells = pos_.cells;
-    bool found = false;
-    if (is_king(piece) && rules_.flying_kings) {
-        for (int d : rules_.diagonal) {
-            int enemy = -1;
-            for (int s = at + d; cells[s] != border; s += d) {
-                const Piece c = cells[s];
-                if (c == Piece::empty) {
-                    if (enemy >= 0) {
-                        found = true;
-                        take(static_cast<Sq>(enemy), static_cast<Sq>(s), piece, legs, sink);
-                    }
-                    continue;
-                }
-                if (colour_of(c) == mover_ || enemy >= 0) break;
-                enemy = s;
-            }
-        }
-    } else {
-        const Ruleset::Steps& steps = rules_.capture_steps_of(piece);
-        const Colour enemy = opponent(mover_);
-        for (int i = 0; i < steps.count; ++i) {
-            const int middle = at + steps.offset[i];
-            if (colour_of(cells[middle]) != enemy) continue;  // the border has no colour
-            const int landing = middle + steps.offset[i];
-            if (cells[landing] != Piece::empty) continue;
-            found = true;
-            take(static_cast<Sq>(middle), static_cast<Sq>(landing), piece, legs, sink);
-        }
-    }
-    if (!found && legs > 0) sink.complete(path_.data(), taken_.data(), legs, piece);
-}
-
-template <class Sink>
-void Generator::take(Sq enemy, Sq landing, Piece piece, int legs, Sink& sink) {
-    const Piece captured = pos_.cells[enemy];
-    pos_.cells[enemy] = Piece::empty;
-    path_[legs + 1] = landing;
-    taken_[legs] = {enemy, captured};
-    const Piece next = rules_.promoted(piece, landing);
-    if (next != piece && rules_.promotion_ends)
-        sink.complete(path_.data(), taken_.data(), legs + 1, next);
-    else
-        dfs(landing, next, legs + 1, sink);
-    pos_.cells[enemy] = captured;
-}
-
 void Generator::legal_moves(Colour colour, MoveList& out) {
     out.clear();
     Collect sink{out, rules_.max_capture};
     if (colour == Colour::none) return;
     const int side = index_of(colour);
+    SideLegs legs;
     if (uses_bits()) {
         for_each_bit(capturing_pieces(side),
-                     [&](int bit) { captures_from(rules_.square(bit), sink); });
+                     [&](int bit) { walk_.walk(rules_.square(bit), legs, sink); });
     } else {
         for_each_piece(rules_, pos_, side, [&](Sq sq) {
-            if (scan_piece(sq).can_capture) captures_from(sq, sink);
+            if (scan_piece(sq).can_capture) walk_.walk(sq, legs, sink);
         });
     }
     if (!out.empty()) return;
@@ -109,10 +48,12 @@ void Generator::legal_moves(Colour colour, MoveList& out) {
 void Generator::captures_for_piece(Sq from, MoveList& out) {
     out.clear();
     Collect sink{out, false};
-    captures_from(from, sink);
+    SideLegs alone;
+    walk_.walk(from, alone, sink);
 }
 
 void Generator::simple_moves_for_piece(Sq from, MoveList& out) {
+    ++looks_;
     const auto& cells = pos_.cells;
     const Piece piece = cells[from];
     if (colour_of(piece) == Colour::none) return;
@@ -132,6 +73,7 @@ void Generator::simple_moves_for_piece(Sq from, MoveList& out) {
 // One look around the piece on `from`: whether it has a first capture leg (the cheap test
 // before a sequence search) and, when it has not, how many simple moves it has.
 Generator::PieceScan Generator::scan_piece(Sq from) const {
+    ++looks_;
     const auto& cells = pos_.cells;
     const Piece piece = cells[from];
     const Colour enemy = opponent(colour_of(piece));
@@ -160,16 +102,15 @@ Generator::PieceScan Generator::scan_piece(Sq from) const {
     return scan;
 }
 
-void Generator::count_captures(Sq from, Count& count) { captures_from(from, count); }
-
 Mobility Generator::mobility_by_piece() {
     Count captures[2];
     int simple[2] = {0, 0};
     for (int side : {0, 1}) {
+        SideLegs legs;
         for_each_piece(rules_, pos_, side, [&](Sq sq) {
             const PieceScan scan = scan_piece(sq);
             if (scan.can_capture)
-                captures_from(sq, captures[side]);
+                walk_.walk(sq, legs, captures[side]);
             else  // they count only for a side that has no capture
                 simple[side] += scan.simple_moves;
         });

@@ -19,8 +19,10 @@ struct Mobility {
     int white = 0;
 };
 
-// Explores capture sequences by changing the position's cells in place and putting them
-// back, so after every call the position is as it was.
+// Explores capture sequences with the rules' CaptureWalk, which changes the position's cells
+// in place and puts them back, so after every call the position is as it was. A side's
+// sequences are those that the walk finds within the bounds of legs of each piece and of the
+// side, its pieces taken in scan order.
 class Generator {
   public:
     Generator(const Ruleset& rules, Position& position);
@@ -28,10 +30,16 @@ class Generator {
     // All legal moves of `colour`: captures only when any exists, filtered to the longest
     // under the maximum-capture rule; simple moves otherwise.
     void legal_moves(Colour colour, MoveList& out);
-    // The complete capture sequences of the piece on `from`, unfiltered.
+    // The complete capture sequences of the piece on `from`, unfiltered, searched as if it
+    // were the only piece of its side.
     void captures_for_piece(Sq from, MoveList& out);
     void simple_moves_for_piece(Sq from, MoveList& out);
     Mobility mobility();
+    // Capture legs visited since construction.
+    std::uint64_t legs_visited() const { return walk_.legs_visited(); }
+    // What the generator has done since construction: capture legs visited and pieces looked
+    // at one by one. Each costs at most a walk along the diagonals of one square.
+    std::uint64_t work() const { return legs_visited() + looks_; }
 
   private:
     struct Collect;
@@ -52,13 +60,6 @@ class Generator {
         }
         int result(bool longest_only) const { return longest_only ? at_best : total; }
     };
-    void count_captures(Sq from, Count& count);
-    template <class Sink>
-    void captures_from(Sq from, Sink& sink);
-    template <class Sink>
-    void dfs(Sq at, Piece piece, int legs, Sink& sink);
-    template <class Sink>
-    void take(Sq enemy, Sq landing, Piece piece, int legs, Sink& sink);
     struct PieceScan {
         bool can_capture = false;
         int simple_moves = 0;  // counted only when it cannot capture
@@ -85,9 +86,8 @@ class Generator {
     // from it to the edge, nearest first.
     Bits board_ = 0;
     std::vector<std::array<Bits, 4>> rays_;
-    Colour mover_ = Colour::none;  // colour of the piece that began the sequence
-    std::array<Sq, max_cells> path_{};
-    std::array<Taken, max_cells> taken_{};
+    CaptureWalk walk_;
+    mutable std::uint64_t looks_ = 0;  // pieces looked at one by one
 };
 
 }  // namespace vorlan::engine

@@ -100,6 +100,7 @@ Bits Generator::capturing_pieces(int side) const {
 // going down the board, the highest on those going up.
 Generator::PieceScan Generator::scan_flying_king(int bit, Bits opponent, Bits occupied,
                                                  Bits free) const {
+    ++looks_;
     PieceScan scan;
     for (int i = 0; i < 4; ++i) {
         const int d = rules_.diagonal[i];
@@ -123,8 +124,9 @@ Mobility Generator::mobility_by_bits() {
     for (int side : {0, 1}) {
         int simple = 0;
         Count captures;
+        SideLegs legs;
         for_each_bit(capturers<N>(side, free, simple),
-                     [&](int bit) { count_captures(rules_.square(bit), captures); });
+                     [&](int bit) { walk_.walk(rules_.square(bit), legs, captures); });
         if (captures.total > 0) {
             result[side] = captures.result(rules_.max_capture);
             continue;

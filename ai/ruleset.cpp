@@ -7,11 +7,6 @@ namespace vorlan::engine {
 
 namespace {
 
-void add_steps(Ruleset::Steps& steps, int first, int second) {
-    steps.offset[steps.count++] = first;
-    steps.offset[steps.count++] = second;
-}
-
 int base_value(Piece piece, int row, int n) {
     if (piece == Piece::black_man) return 100 + 3 * row;
     if (piece == Piece::white_man) return 100 + 3 * (n - 1 - row);
@@ -20,37 +15,18 @@ int base_value(Piece piece, int row, int n) {
 
 }  // namespace
 
-Ruleset::Ruleset(const Rules& rules) : Rules(rules), width(rules.size + 1) {
+Ruleset::Ruleset(const Rules& rules) : Rules(rules), Grid(rules.size) {
     if (size < 0 || size > max_size) throw std::invalid_argument("board size out of range");
-    diagonal = {-width - 1, -width + 1, width - 1, width + 1};
-    const int up_left = diagonal[0], up_right = diagonal[1];
-    const int down_left = diagonal[2], down_right = diagonal[3];
-
-    // Men go forward first; their backward steps follow when the rules allow them.
-    const int black = code(Piece::black_man), white = code(Piece::white_man);
-    add_steps(move_steps[black], down_left, down_right);
-    add_steps(move_steps[white], up_left, up_right);
-    add_steps(capture_steps[black], down_left, down_right);
-    add_steps(capture_steps[white], up_left, up_right);
-    if (men_move_backward) {
-        add_steps(move_steps[black], up_left, up_right);
-        add_steps(move_steps[white], down_left, down_right);
-    }
-    if (men_capture_backward) {
-        add_steps(capture_steps[black], up_left, up_right);
-        add_steps(capture_steps[white], down_left, down_right);
-    }
-    for (Piece king : {Piece::black_king, Piece::white_king}) {
-        add_steps(move_steps[code(king)], up_left, up_right);
-        add_steps(move_steps[code(king)], down_left, down_right);
-        capture_steps[code(king)] = move_steps[code(king)];
+    for (Piece piece : pieces) {
+        move_steps[code(piece)] = steps(piece, men_move_backward);
+        capture_steps[code(piece)] = steps(piece, men_capture_backward);
     }
 
-    auto dirs_of = [&](const Steps& steps) {
+    auto dirs_of = [&](const Steps& of_piece) {
         unsigned dirs = 0;
-        for (int i = 0; i < steps.count; ++i)
+        for (int i = 0; i < of_piece.count; ++i)
             for (int k = 0; k < 4; ++k)
-                if (steps.offset[i] == diagonal[k]) dirs |= 1u << k;
+                if (of_piece.offset[i] == diagonal[k]) dirs |= 1u << k;
         return dirs;
     };
     for (int i = 0; i < piece_codes; ++i) {
@@ -64,8 +40,7 @@ Ruleset::Ruleset(const Rules& rules) : Rules(rules), width(rules.size + 1) {
     for (int r = 0; r < size; ++r) {
         for (int c = 0; c < size; ++c) {
             const bool centre = low <= r && r <= high && low <= c && c <= high;
-            for (Piece piece :
-                 {Piece::black_man, Piece::white_man, Piece::black_king, Piece::white_king}) {
+            for (Piece piece : pieces) {
                 int v = base_value(piece, r, size) + (centre ? 8 : 0);
                 value[code(piece) * cells() + index(r, c)] =
                     colour_of(piece) == Colour::black ? v : -v;

@@ -6,38 +6,29 @@
 #include <vector>
 
 #include "rules/board.hpp"
+#include "rules/capture_walk.hpp"
+#include "rules/grid.hpp"
 #include "rules/rules_record.hpp"
 
 namespace vorlan::engine {
 
-// The cells are the ground floor's pieces, with a border of Piece::off_board around the
-// board, so that a step off the board lands on the border instead of needing a bounds test.
-// The border has no colour.
+using vorlan::Sq;
+using vorlan::Taken;
+
+// The cells are the ground floor's pieces laid out as a Grid, the border Piece::off_board,
+// which has no colour.
 inline constexpr Piece border = Piece::off_board;
 // Tables indexed by piece have one entry for each code below the border's.
 inline constexpr int piece_codes = code(border);
 
 inline constexpr int max_size = 32;
-// Rows of size + 1 cells, the last one a border shared by both edges, a border row above and
-// below, and one more cell each end so that every diagonal step from the board stays inside.
-inline constexpr int max_cells = (max_size + 2) * (max_size + 1) + 2;
+inline constexpr int max_cells = (max_size + 2) * (max_size + 1) + 2;  // Grid(max_size).cells()
 // One bit per cell from the first board cell on: row r, column c is bit r * (size + 1) + c.
 inline constexpr int max_words = (max_size * (max_size + 1) + 63) / 64;
 
-using Sq = std::uint16_t;
-
-// The rules and geometry of one call, read once: nothing changes them while it runs.
-struct Ruleset : Rules {
-    int width = 0;  // size + 1: a row's cells and the border after them
-
-    // Offsets of the four diagonals in the fixed order up-left, up-right, down-left,
-    // down-right; the same numbers move a bit along the diagonal.
-    std::array<int, 4> diagonal{};
-
-    struct Steps {
-        std::array<int, 4> offset{};
-        int count = 0;
-    };
+// The rules and geometry of one call, read once: nothing changes them while it runs. The
+// Grid's diagonal offsets also move a bit along the diagonal.
+struct Ruleset : Rules, Grid {
     // Indexed by piece code: the steps of a simple move and of a short capture, in order.
     std::array<Steps, piece_codes> move_steps{};
     std::array<Steps, piece_codes> capture_steps{};
@@ -52,13 +43,9 @@ struct Ruleset : Rules {
     // Throws std::invalid_argument for a size the engine cannot hold.
     explicit Ruleset(const Rules& rules);
 
-    Sq index(int row, int col) const { return static_cast<Sq>((row + 1) * width + col + 1); }
-    int row(Sq sq) const { return (sq - 1) / width - 1; }
-    int col(Sq sq) const { return (sq - 1) % width; }
     Sq first() const { return index(0, 0); }
     int bit(Sq sq) const { return sq - first(); }
     Sq square(int bit) const { return static_cast<Sq>(bit + first()); }
-    int cells() const { return (size + 2) * width + 2; }
     int words() const { return (size * width + 63) / 64; }
     int piece_value(Piece cell, Sq sq) const { return value[code(cell) * cells() + sq]; }
 

@@ -89,6 +89,7 @@ const std::vector<std::uint64_t>& Search::order_moves(const MoveList& list, int 
             const Undo undo = make(list, list[i]);
             const int score = evaluate(root);
             unmake(list, list[i], undo);
+            if (out_of_work()) break;
             rank = static_cast<std::uint64_t>((maximizing ? score : -score) + evaluation_offset);
         } else {
             rank = history_[k];
@@ -114,6 +115,7 @@ void Search::remember_cut(const MoveList& list, const MoveEntry& move, int depth
 template <bool Ordered>
 int Search::alpha_beta(int depth, int alpha, int beta, bool maximizing, Colour root, Colour turn) {
     ++nodes_;
+    if (out_of_work()) return 0;
     // At depth 0 the side to move's own list changes nothing: the evaluation lists both.
     if (depth <= 0) return evaluate(root);
     MoveList& moves = list_at(ply_);
@@ -122,6 +124,7 @@ int Search::alpha_beta(int depth, int alpha, int beta, bool maximizing, Colour r
 
     const std::vector<std::uint64_t>* order =
         Ordered ? &order_moves(moves, depth, maximizing, root) : nullptr;
+    if (stopped_) return 0;
     const Colour next = opponent(turn);
     int value = maximizing ? -infinity : infinity;
     for (std::size_t n = 0; n < moves.size(); ++n) {
@@ -131,6 +134,7 @@ int Search::alpha_beta(int depth, int alpha, int beta, bool maximizing, Colour r
         const int child = alpha_beta<Ordered>(depth - 1, alpha, beta, !maximizing, root, next);
         --ply_;
         unmake(moves, moves[i], undo);
+        if (stopped_) return 0;
         if (maximizing) {
             value = std::max(value, child);
             alpha = std::max(alpha, value);
@@ -158,6 +162,25 @@ int Search::ordered_search(int depth, int alpha, int beta, bool maximizing, Colo
 std::optional<std::size_t> Search::best_move(Colour colour, int depth, MoveList& root) {
     gen_.legal_moves(colour, root);
     if (root.empty()) return std::nullopt;
+    if (const auto best = best_at(colour, depth, root, work() + search_work_bound)) {
+        depth_completed_ = depth;
+        return best;
+    }
+    std::size_t best = 0;
+    depth_completed_ = 0;
+    const std::uint64_t limit = work() + search_work_bound;
+    for (int shallower = 1; shallower < depth; ++shallower) {
+        const auto found = best_at(colour, shallower, root, limit);
+        if (!found) break;
+        best = *found;
+        depth_completed_ = shallower;
+    }
+    return best;
+}
+
+std::optional<std::size_t> Search::best_at(Colour colour, int depth, const MoveList& root,
+                                           std::uint64_t limit) {
+    work_limit_ = limit;
     int best_score = -infinity;
     std::size_t best = 0;
     for (std::size_t i = 0; i < root.size(); ++i) {
@@ -165,12 +188,16 @@ std::optional<std::size_t> Search::best_move(Colour colour, int depth, MoveList&
         const int score =
             ordered_search(depth - 1, -infinity, infinity, false, colour, opponent(colour));
         unmake(root, root[i], undo);
+        if (stopped_) break;
         if (score > best_score) {
             best_score = score;
             best = i;
         }
     }
-    return best;
+    work_limit_ = std::numeric_limits<std::uint64_t>::max();
+    if (!stopped_) return best;
+    stopped_ = false;
+    return std::nullopt;
 }
 
 std::uint64_t Search::perft(Colour colour, int depth) {

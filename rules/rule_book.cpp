@@ -1,13 +1,84 @@
 #include "rules/rule_book.hpp"
 
 #include <algorithm>
-#include <optional>
+#include <stdexcept>
+
+#include "rules/capture_walk.hpp"
+#include "rules/grid.hpp"
 
 namespace vorlan {
 
 namespace {
 
 Piece at(const Board& board, int r, int c) { return piece_of(board.at(r).at(c)); }
+
+// The board read once into the capture walk's layout, which the walk changes in place and
+// puts back. A letter that is no piece reads as the border.
+class WalkBoard {
+  public:
+    WalkBoard(const Board& board, const Rules& rules)
+        : size_(std::max(rules.size, 0)),
+          grid_(checked_size(board, size_)),
+          cells_(static_cast<std::size_t>(grid_.cells()), Piece::off_board),
+          walk_(grid_, rules, cells_.data()) {
+        for (int r = 0; r < size_; ++r)
+            for (int c = 0; c < size_; ++c) cells_[grid_.index(r, c)] = at(board, r, c);
+    }
+    WalkBoard(const WalkBoard&) = delete;
+    WalkBoard& operator=(const WalkBoard&) = delete;
+
+    Sq square(int r, int c) const {
+        if (r < 0 || r >= size_ || c < 0 || c >= size_)
+            throw std::out_of_range("square off the board");
+        return grid_.index(r, c);
+    }
+    Square square_of(Sq sq) const { return {grid_.row(sq), grid_.col(sq)}; }
+    Piece piece(Sq sq) const { return cells_[sq]; }
+
+    // Calls visit(enemy, landing) for each capture leg of the piece on `from`, in order, until
+    // visit returns false; returns whether there was a leg.
+    template <class Visit>
+    bool for_each_leg(Sq from, Visit&& visit) const {
+        const Piece mover = cells_[from];
+        return colour_of(mover) != Colour::none &&
+               walk_.for_each_leg(from, mover, colour_of(mover), visit);
+    }
+    bool can_capture(Sq from) const {
+        return for_each_leg(from, [](Sq, Sq) { return false; });
+    }
+    // The longest capture chain of each piece of `colour` that its side's search finds, in
+    // scan order: calls visit(square, legs) until visit returns false.
+    template <class Visit>
+    void for_each_chain(Colour colour, Visit&& visit) {
+        struct Longest {
+            int legs = 0;
+            void complete(const Sq*, const Taken*, int n, Piece) { legs = std::max(legs, n); }
+        };
+        SideLegs side;
+        for (int r = 0; r < size_; ++r)
+            for (int c = 0; c < size_; ++c) {
+                const Sq sq = grid_.index(r, c);
+                if (colour_of(cells_[sq]) != colour) continue;
+                Longest longest;
+                walk_.walk(sq, side, longest);
+                if (!visit(sq, longest.legs)) return;
+            }
+    }
+
+  private:
+    // A board smaller than the size is refused before anything is allocated for it; so is
+    // one too large for a Grid.
+    static int checked_size(const Board& board, int size) {
+        if (size > Grid::largest_size || board.size() < static_cast<std::size_t>(size))
+            throw std::out_of_range("board of another size than the rules'");
+        return size;
+    }
+
+    int size_;
+    Grid grid_;
+    std::vector<Piece> cells_;
+    CaptureWalk walk_;
+};
 
 }  // namespace
 
@@ -41,48 +112,27 @@ std::vector<Square> RuleBook::simple_moves_from(const Board& board, int r, int c
 }
 
 std::vector<CaptureOption> RuleBook::capture_options_from(const Board& board, int r, int c) const {
+    WalkBoard cells(board, rules_);
     std::vector<CaptureOption> options;
-    const Piece piece = at(board, r, c);
-    if (piece == Piece::empty) return options;
-    const Colour mine = colour_of(piece);
-    const Colour enemy = opponent(mine);
-
-    // A flying king: across exactly one enemy at any distance, onto any empty square
-    // directly beyond it. Its own piece, a second piece or the edge ends the line.
-    if (is_king(piece) && rules_.flying_kings) {
-        for (Direction d : diagonals) {
-            std::optional<Square> seen;
-            for (int nr = r + d.dr, nc = c + d.dc; in_bounds(nr, nc); nr += d.dr, nc += d.dc) {
-                const Piece there = at(board, nr, nc);
-                if (there == Piece::empty) {
-                    if (seen) options.push_back({{nr, nc}, *seen});
-                    continue;
-                }
-                if (colour_of(there) == mine || seen) break;
-                seen = Square{nr, nc};
-            }
-        }
-        return options;
-    }
-
-    for (Direction d : directions(piece, rules_.men_capture_backward)) {
-        const int jr = r + d.dr, jc = c + d.dc;
-        const int lr = r + 2 * d.dr, lc = c + 2 * d.dc;
-        if (in_bounds(jr, jc) && in_bounds(lr, lc) && colour_of(at(board, jr, jc)) == enemy &&
-            at(board, lr, lc) == Piece::empty)
-            options.push_back({{lr, lc}, {jr, jc}});
-    }
+    cells.for_each_leg(cells.square(r, c), [&](Sq enemy, Sq landing) {
+        options.push_back({cells.square_of(landing), cells.square_of(enemy)});
+        return true;
+    });
     return options;
 }
 
 bool RuleBook::can_piece_capture(const Board& board, int r, int c) const {
-    return !capture_options_from(board, r, c).empty();
+    WalkBoard cells(board, rules_);
+    return cells.can_capture(cells.square(r, c));
 }
 
 bool RuleBook::player_has_capture(const Board& board, Colour colour) const {
+    WalkBoard cells(board, rules_);
     for (int r = 0; r < rules_.size; ++r)
-        for (int c = 0; c < rules_.size; ++c)
-            if (colour_of(at(board, r, c)) == colour && can_piece_capture(board, r, c)) return true;
+        for (int c = 0; c < rules_.size; ++c) {
+            const Sq sq = cells.square(r, c);
+            if (colour_of(cells.piece(sq)) == colour && cells.can_capture(sq)) return true;
+        }
     return false;
 }
 
@@ -98,27 +148,26 @@ std::pair<Board, bool> RuleBook::apply_capture_for_count(const Board& board, int
 }
 
 int RuleBook::max_captures_from(const Board& board, int r, int c) const {
-    if (at(board, r, c) == Piece::empty) return 0;
-    int best = 0;
-    for (const CaptureOption& o : capture_options_from(board, r, c)) {
-        auto [next, was_crowned] =
-            apply_capture_for_count(board, r, c, o.to.row, o.to.col, o.capture.row, o.capture.col);
-        // A man crowned under promotion_ends stops there; otherwise the piece goes on
-        // counting from its landing square, as a king when it was crowned.
-        const int value = (was_crowned && rules_.promotion_ends)
-                              ? 1
-                              : 1 + max_captures_from(next, o.to.row, o.to.col);
-        best = std::max(best, value);
-    }
-    return best;
+    WalkBoard cells(board, rules_);
+    const Sq piece = cells.square(r, c);
+    const Colour colour = colour_of(cells.piece(piece));
+    int found = 0;
+    if (colour != Colour::none)
+        cells.for_each_chain(colour, [&](Sq sq, int legs) {
+            found = legs;
+            return sq != piece;
+        });
+    return found;
 }
 
 int RuleBook::player_max_capture_count(const Board& board, Colour colour) const {
+    WalkBoard cells(board, rules_);
     int best = 0;
-    for (int r = 0; r < rules_.size; ++r)
-        for (int c = 0; c < rules_.size; ++c)
-            if (colour_of(at(board, r, c)) == colour)
-                best = std::max(best, max_captures_from(board, r, c));
+    if (colour != Colour::none)
+        cells.for_each_chain(colour, [&](Sq, int legs) {
+            best = std::max(best, legs);
+            return true;
+        });
     return best;
 }
 

@@ -49,8 +49,12 @@ class RuleBook {
     // emptied, and whether the leg crowned a man.
     std::pair<Board, bool> apply_capture_for_count(const Board& board, int sr, int sc, int tr,
                                                    int tc, int cr, int cc) const;
-    // The number of pieces of the longest capture chain; 0 means no capture.
+    // The number of pieces of the longest capture chain that the piece's search finds; 0
+    // means no capture. Its side's pieces are searched in scan order within the bounds of
+    // rules/capture_walk.hpp, so the pieces before it use up their legs first, as they do in
+    // the computer's move generation.
     int max_captures_from(const Board& board, int r, int c) const;
+    // The greatest of them over the pieces of `colour`.
     int player_max_capture_count(const Board& board, Colour colour) const;
     // Crowns a man on its far row of the shared board; true when it did.
     bool promote_if_needed(GameState& state, int r, int c) const;

@@ -38,6 +38,10 @@ enum class Piece : std::uint8_t {
 
 inline constexpr std::uint8_t king_bit = 4;
 
+// The four pieces that stand on a board.
+inline constexpr std::array<Piece, 4> pieces = {Piece::black_man, Piece::white_man,
+                                                Piece::black_king, Piece::white_king};
+
 constexpr std::uint8_t code(Piece piece) { return static_cast<std::uint8_t>(piece); }
 constexpr Colour colour_of(Piece piece) { return static_cast<Colour>(code(piece) & 3); }
 constexpr bool is_king(Piece piece) { return (code(piece) & king_bit) != 0; }

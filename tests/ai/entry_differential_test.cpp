@@ -8,16 +8,17 @@
 // shorter chain of that piece ends the turn too; the generator lists only the longest. Such
 // turns are counted, not refused, and each must be a complete capture chain of the selected
 // piece that the generator finds for it before the longest are kept.
+//
+// On capture lattices, whose sequences both sides stop searching at the same bounds, each
+// piece's selection is held to the generator's list and a few of its moves are entered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "online/state_relay.hpp"
 #include "rules/move_entry.hpp"
 #include "rules/rule_book.hpp"
+#include "tests/ai/game_positions.hpp"
 #include "tests/ai/support.hpp"
 #include "tests/support/common/boards.hpp"
 #include "tests/support/common/recorders.hpp"
@@ -35,149 +37,9 @@ namespace {
 
 using test::Log;
 
-struct Position {
-    const char* kind;
-    Board board;
-    char colour;  // the side to move
-};
-
-char opponent(char colour) { return colour == 'w' ? 'b' : 'w'; }
-char colour_of(char cell) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(cell)));
-}
-char man(char colour) { return colour; }
-char king(char colour) { return colour == 'w' ? 'W' : 'B'; }
-
-// Positions of one variant: the start, games the computer plays against itself, and
-// placements made to hold many captures.
-class Positions {
-  public:
-    Positions(const RulesRecord& record, int size, std::uint32_t seed) : size_(size), rng_(seed) {
-        ai_.mode = record;
-    }
-
-    std::vector<Position> all() {
-        std::vector<Position> out;
-        for (char colour : {'w', 'b'}) out.push_back({"start", test::start_board(size_), colour});
-        for (int game = 0; game < 4; ++game) self_play(out);
-        for (int i = 0; i < 60; ++i) out.push_back({"random, kings", random_board(), colour()});
-        for (int i = 0; i < 40; ++i) out.push_back(about_to_crown());
-        for (int i = 0; i < 60; ++i) out.push_back(chains());
-        for (int i = 0; i < 40; ++i) out.push_back(flying_kings());
-        return out;
-    }
-
-  private:
-    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    char colour() { return chance(0.5) ? 'w' : 'b'; }
-    Board empty() const { return Board(size_, std::string(size_, empty_cell)); }
-    bool playable(int r, int c) const { return (r + c) % 2 == 1; }
-    // A row of `colour`'s side counted from its crowning row: 0 is the crowning row.
-    int from_crowning(char colour, int k) const { return colour == 'w' ? k : size_ - 1 - k; }
-
-    // A few random opening moves, then the computer against itself at a shallow depth;
-    // every position on the way.
-    void self_play(std::vector<Position>& out) {
-        Board board = test::start_board(size_);
-        char turn = 'w';
-        const int opening = below(8);
-        AI player = ai_;
-        player.depth = 2;
-        for (int ply = 0; ply < 90; ++ply) {
-            const auto moves = ai_.get_legal_moves(board, turn);
-            if (moves.empty()) return;
-            out.push_back({"self-play", board, turn});
-            MovePath move;
-            if (ply < opening) {
-                move = moves[static_cast<std::size_t>(below(static_cast<int>(moves.size())))];
-            } else {
-                player.board = board;
-                move = *player.next_move(turn);
-            }
-            board = ai_.apply_move(board, move);
-            turn = opponent(turn);
-        }
-    }
-
-    // Pieces of both sides anywhere on the playable squares, some of them kings.
-    Board random_board() {
-        const double density = 0.15 + 0.3 * std::uniform_real_distribution<double>(0, 1)(rng_);
-        const double kings = 0.4 * std::uniform_real_distribution<double>(0, 1)(rng_);
-        Board b = empty();
-        for (int r = 0; r < size_; ++r)
-            for (int c = 0; c < size_; ++c)
-                if (playable(r, c) && chance(density)) {
-                    const char side = colour();
-                    b[r][c] = chance(kings) ? king(side) : man(side);
-                }
-        return b;
-    }
-
-    // Men of the side to move one and two rows short of crowning, among enemy pieces by
-    // the crowning edge, so that captures and moves crown, some in the middle of a chain.
-    Position about_to_crown() {
-        const char side = colour();
-        Board b = empty();
-        for (int k = 0; k < 5; ++k) {
-            const int r = from_crowning(side, k);
-            for (int c = 0; c < size_; ++c) {
-                if (!playable(r, c)) continue;
-                if ((k == 1 || k == 2) && chance(0.35))
-                    b[r][c] = man(side);
-                else if (k != 1 && k != 2 && chance(0.3))
-                    b[r][c] = chance(0.2) ? king(opponent(side)) : man(opponent(side));
-                else if (chance(0.3))
-                    b[r][c] = man(opponent(side));
-            }
-        }
-        return {"about to crown", b, side};
-    }
-
-    // The side to move on rows of one parity, the other side's men packed on the rows
-    // between: jumps lead from one empty row to the next, along long chains that come
-    // round to squares they landed on before.
-    Position chains() {
-        const char side = colour();
-        const int parity = below(2);
-        Board b = empty();
-        for (int r = 0; r < size_; ++r)
-            for (int c = 0; c < size_; ++c)
-                if (playable(r, c) && r % 2 != parity && chance(0.55))
-                    b[r][c] = chance(0.1) ? king(opponent(side)) : man(opponent(side));
-        const int movers = 1 + below(3);
-        for (int i = 0; i < movers; ++i) {
-            int r = 0, c = 0;
-            do {
-                r = below(size_);
-                c = below(size_);
-            } while (r % 2 != parity || !playable(r, c) || b[r][c] != empty_cell);
-            b[r][c] = chance(0.6) ? king(side) : man(side);
-        }
-        return {"long and circular chains", b, side};
-    }
-
-    // Kings of the side to move on an open board with scattered enemy pieces: long moves
-    // and long captures where kings fly.
-    Position flying_kings() {
-        const char side = colour();
-        Board b = empty();
-        const double enemies = 0.08 + 0.17 * std::uniform_real_distribution<double>(0, 1)(rng_);
-        for (int r = 0; r < size_; ++r)
-            for (int c = 0; c < size_; ++c) {
-                if (!playable(r, c)) continue;
-                if (chance(enemies))
-                    b[r][c] = chance(0.25) ? king(opponent(side)) : man(opponent(side));
-                else if (chance(0.05))
-                    b[r][c] = chance(0.7) ? king(side) : man(side);
-            }
-        return {"flying kings", b, side};
-    }
-
-    int size_;
-    std::mt19937 rng_;
-    AI ai_;
-};
+using Position = test::GamePosition;
+using test::other_side;
+using test::side_of;
 
 // The move key of one player's turn on the real move entry, from a given moment of it.
 class MoveKey {
@@ -219,7 +81,7 @@ std::int64_t points_taken(const Board& before, const Board& after, char colour) 
     std::int64_t points = 0;
     for (std::size_t r = 0; r < before.size(); ++r)
         for (std::size_t c = 0; c < before[r].size(); ++c)
-            if (before[r][c] != after[r][c] && colour_of(before[r][c]) == opponent(colour))
+            if (before[r][c] != after[r][c] && side_of(before[r][c]) == other_side(colour))
                 points += is_king(piece_of(before[r][c])) ? 2 : 1;
     return points;
 }
@@ -293,7 +155,7 @@ struct Figures {
 
 class Agreement {
   public:
-    Agreement(const char* variant, const RulesRecord& record) : variant_(variant), record_(record) {
+    Agreement(const std::string& name, const RulesRecord& record) : name_(name), record_(record) {
         ai_.mode = record;
         size_ = ai_.size();
         max_capture_ = record.get_flag("max_capture", false);
@@ -305,12 +167,38 @@ class Agreement {
         for (const MovePath& path : moves) enter(p, path);
         for (int r = 0; r < size_; ++r)
             for (int c = 0; c < size_; ++c)
-                if (colour_of(p.board[r][c]) == p.colour) {
+                if (side_of(p.board[r][c]) == p.colour) {
                     MoveKey key(record_, p.board, p.colour);
                     key.press({r, c});
                     if (key.state().movement() == Movement{{r, c}})
                         explore(p, moves, {{r, c}}, p.board, {0, 0});
                 }
+    }
+
+    // On a capture lattice the turns that the move entry takes are too many to press, and
+    // the lists of both sides stop at the bound of legs. Every piece is selectable exactly
+    // when the generator lists a move of it, and the first, the last and a few listed moves
+    // between them are entered.
+    void check_lattice(const Position& p) {
+        ++figures.positions;
+        const auto moves = ai_.get_legal_moves(p.board, p.colour);
+        constexpr std::size_t entered = 5;
+        for (std::size_t k = 0; k < std::min(entered, moves.size()); ++k)
+            enter(p, moves[k * (moves.size() - 1) / std::max<std::size_t>(entered - 1, 1)]);
+        for (int r = 0; r < size_; ++r)
+            for (int c = 0; c < size_; ++c) {
+                if (side_of(p.board[r][c]) != p.colour) continue;
+                MoveKey key(record_, p.board, p.colour);
+                key.press({r, c});
+                const bool selected = key.state().movement() == Movement{{r, c}};
+                const bool listed = std::any_of(moves.begin(), moves.end(), [&](const MovePath& m) {
+                    return m.front() == Square{r, c};
+                });
+                if (selected != listed)
+                    fault(p, square_name(size_, r, c) +
+                                 (selected ? " was selected; the generator lists no move of it"
+                                           : " was refused; the generator lists its moves"));
+            }
     }
 
     Figures figures;
@@ -319,7 +207,7 @@ class Agreement {
   private:
     void fault(const Position& p, const std::string& what) {
         ++figures.disagreements;
-        faults.push_back(std::string(variant_) + ", " + shown(p) + what);
+        faults.push_back(name_ + ", " + shown(p) + what);
     }
 
     // The generator's move, pressed square by square.
@@ -404,7 +292,7 @@ class Agreement {
                AI::capture_count(path) < AI::capture_count(listed.front());
     }
 
-    const char* variant_;
+    std::string name_;
     RulesRecord record_;
     AI ai_;
     int size_ = 8;
@@ -414,13 +302,10 @@ class Agreement {
 TEST(MoveEntryAgainstGenerator, EveryGeneratedMoveCanBeEnteredAndNothingElse) {
     std::map<std::string, Figures> by_variant;
     std::vector<std::string> faults;
-    std::uint32_t seed = 1105;
-    for (const auto& variant : test::variants()) {
-        const RulesRecord record = test::record_of(variant.name);
-        Agreement agreement(variant.name, record);
-        for (const Position& p : Positions(record, variant.rules.size, seed++).all())
-            agreement.check(p);
-        by_variant[variant.name] = agreement.figures;
+    for (const test::PositionSet& set : test::variant_positions()) {
+        Agreement agreement(set.name, set.record);
+        for (const Position& p : set.positions) agreement.check(p);
+        by_variant[set.name] = agreement.figures;
         faults.insert(faults.end(), agreement.faults.begin(), agreement.faults.end());
     }
 
@@ -445,6 +330,25 @@ TEST(MoveEntryAgainstGenerator, EveryGeneratedMoveCanBeEnteredAndNothingElse) {
     }
     total.print("all");
 
+    EXPECT_TRUE(faults.empty()) << faults.size() << " disagreements, the first:\n"
+                                << faults.front();
+}
+
+// Both sides stop one piece's capture search at the same bound of legs, so the player can
+// select the pieces, and enter the moves, that the computer would play on a board where the
+// sequences are far too many to find them all.
+TEST(MoveEntryAgainstGenerator, CaptureLatticesAgreeWhereBothStop) {
+    Figures total;
+    std::vector<std::string> faults;
+    for (const test::PositionSet& set : test::lattice_positions()) {
+        Agreement agreement(set.name, set.record);
+        for (const Position& p : set.positions) agreement.check_lattice(p);
+        total.add(agreement.figures);
+        faults.insert(faults.end(), agreement.faults.begin(), agreement.faults.end());
+    }
+    Figures::print_heading();
+    total.print("lattices");
+    EXPECT_GE(total.longest, 100);
     EXPECT_TRUE(faults.empty()) << faults.size() << " disagreements, the first:\n"
                                 << faults.front();
 }

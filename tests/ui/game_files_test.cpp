@@ -13,6 +13,7 @@
 #include "savegame/save_file.hpp"
 #include "savegame/state_transfer.hpp"
 #include "savegame/stream_writer.hpp"
+#include "tests/support/common/boards.hpp"
 #include "tests/support/common/files.hpp"
 #include "tests/support/common/temp_dir.hpp"
 #include "tests/ui/file_dialogs.hpp"
@@ -177,6 +178,28 @@ TEST_F(GameFiles, SavedGameLoadsBack) {
     }));
     EXPECT_TRUE(cells_show_board());
     EXPECT_EQ(hear('c'), Heard{"A8"});
+}
+
+// A saved 20 by 20 capture lattice: with it loaded, the move key on the king, which counts
+// the king's and the side's longest chains, is answered, and so is the key after it.
+TEST_F(GameFiles, ALoadedCaptureLatticeAnswersTheMoveKey) {
+    const fs::path file = dir.path() / "lattice.vg";
+    SavedGame lattice;
+    lattice.gamemode = record_of(lattice_rules(20, false));
+    lattice.board = capture_lattice(20);
+    savegame::save_game(file, lattice);
+
+    press(WXK_DOWN);
+    press(WXK_DOWN);
+    ASSERT_TRUE(pump_until([&] { return focused_row(frame->menu_list()) == 2; }));
+    dialogs.then(choose_path(file, seen)).then_close(wxID_OK);
+    press(WXK_RETURN);
+    ASSERT_TRUE(pump_until([&] { return dialogs.done() && frame->board_grid(); }, 30s));
+    EXPECT_EQ(savegame::take_saved_game(state).board, lattice.board);
+
+    put_cursor({18, 1});
+    EXPECT_EQ(hear('m'), Heard{"white king selected for capture."});
+    EXPECT_EQ(hear('c'), Heard{"B2"});
 }
 
 TEST_F(GameFiles, FailedWritesKeepTheOldFiles) {
