@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,18 +16,35 @@
 #include "pack/secure_pack.hpp"
 #include "rules/game_state.hpp"
 #include "ui/mywin.hpp"
+#include "ui/platform/screen_reader_voice.hpp"
 #include "ui/platform/speech_and_sound.hpp"
+#include "ui/x_window.hpp"
 #include "vorlan/settings.hpp"
 
 namespace vorlan {
 namespace {
 
+// The language of every text the game says.
+constexpr std::string_view texts_language = "en";
+
+// The voice the player chose in their screen reader, read anew at every connection to the
+// speech server.
+platform::SpeechOptions player_speech() {
+    platform::SpeechOptions options;
+    options.voice = [] {
+        return platform::speech_voice(platform::read_orca_voice(platform::orca_settings_file()),
+                                      texts_language);
+    };
+    return options;
+}
+
 class GameApp : public wxApp {
   public:
-    GameApp(GameState& state, PlayerVoice& voice) : state_(state), voice_(voice) {}
+    GameApp(GameState& state, platform::SpeechAndSound& voice) : state_(state), voice_(voice) {}
 
     bool OnInit() override {
-        new Mywin(nullptr, "Vorlan. By Brellisk.", state_, voice_);
+        auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state_, voice_);
+        voice_.braille().set_window(x_window_id(*frame));
         return true;
     }
 
@@ -36,7 +54,7 @@ class GameApp : public wxApp {
 
   private:
     GameState& state_;
-    PlayerVoice& voice_;
+    platform::SpeechAndSound& voice_;
 };
 
 int refuse_to_start(std::string_view what, const std::exception& error) {
@@ -48,7 +66,7 @@ int refuse_to_start(std::string_view what, const std::exception& error) {
 
 // The steps of wxEntry, with the toolkit's start kept quiet: it would report a missing
 // display in a message box, which cannot open without one.
-int run_window(GameState& state, PlayerVoice& voice, const char* program_name) {
+int run_window(GameState& state, platform::SpeechAndSound& voice, const char* program_name) {
     int argc = 1;
     char* argv[] = {const_cast<char*>(program_name), nullptr};
     wxApp::SetInstance(new GameApp(state, voice));
@@ -79,7 +97,8 @@ int run_game(const char* program_name) {
     std::unique_ptr<pack::SecurePack> assets;
     std::optional<platform::SpeechAndSound> voice;
     try {
-        voice.emplace([&assets](std::string_view name) { return assets->load(name); });
+        voice.emplace([&assets](std::string_view name) { return assets->load(name); },
+                      player_speech());
     } catch (const std::exception& error) {
         return refuse_to_start("", error);
     }

@@ -55,11 +55,12 @@ void speak_text(benchmark::State& state, const SpeechOptions& options) {
 void BM_SpeakHandOverToHungServer(benchmark::State& state) {
     test::SpeechServer server;
     server.pause();
-    speak_text(state, {.socket_path = server.socket_path(), .autospawn = false});
+    speak_text(state, {.socket_path = server.socket_path(), .autospawn = false, .voice = {}});
 }
 void BM_SpeakHandOverWithNoServer(benchmark::State& state) {
     test::TempDir nowhere("vorlan-bench");
-    speak_text(state, {.socket_path = nowhere.path() / "none.sock", .autospawn = false});
+    speak_text(state,
+               {.socket_path = nowhere.path() / "none.sock", .autospawn = false, .voice = {}});
 }
 BENCHMARK(BM_SpeakHandOverToHungServer)->Unit(benchmark::kMicrosecond)->Iterations(200000);
 BENCHMARK(BM_SpeakHandOverWithNoServer)->Unit(benchmark::kMicrosecond);

@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     vorlan::test::use_dummy_audio();
     vorlan::platform::SpeechAndSound voice(
         [](std::string_view) { return nullptr; },
-        {.socket_path = server.socket_path(), .autospawn = false});
+        {.socket_path = server.socket_path(), .autospawn = false, .voice = {}});
     vorlan::speech_server = &server;
     vorlan::speech_layer = &voice;
     benchmark::Initialize(&argc, argv);  // takes its own options out before wx reads the rest

@@ -142,4 +142,17 @@ void close_window(unsigned long window) {
     XSync(display, False);
 }
 
+OtherWindow::OtherWindow(const std::string& title) {
+    Display* const display = x_display();
+    id_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(display, id_, title.c_str());
+    XMapRaised(display, id_);
+    XSync(display, False);
+}
+
+OtherWindow::~OtherWindow() {
+    XDestroyWindow(x_display(), id_);
+    XSync(x_display(), False);
+}
+
 }  // namespace vorlan::e2e

@@ -42,4 +42,17 @@ std::vector<unsigned char> window_pixels(unsigned long window);
 // Asks `window` to close as its close box does (WM_DELETE_WINDOW).
 void close_window(unsigned long window);
 
+// A window of another program on the display, titled `title`, shown until destroyed.
+class OtherWindow {
+  public:
+    explicit OtherWindow(const std::string& title);
+    ~OtherWindow();
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+    unsigned long id() const { return id_; }
+
+  private:
+    unsigned long id_;
+};
+
 }  // namespace vorlan::e2e

@@ -9,13 +9,17 @@ SpeechAndSound::SpeechAndSound(AssetSource assets, SpeechOptions speech)
 
 void SpeechAndSound::speak(std::string_view text, bool interrupt, bool store) {
     speech_.say(std::string(text), interrupt);
+    braille_.show(std::string(text));
     if (!store) return;
     std::string remembered(text);
     std::lock_guard lock(lastsaid_mutex_);
     lastsaid_ = std::move(remembered);
 }
 
-void SpeechAndSound::cut_off() { speech_.cancel(); }
+void SpeechAndSound::cut_off() {
+    speech_.cancel();
+    braille_.start_anew();
+}
 
 void SpeechAndSound::play(std::string_view sound) { sounds_.play(sound); }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ui/platform/audio_output.hpp"
+#include "ui/platform/braille_output.hpp"
 #include "ui/platform/player_voice.hpp"
 #include "ui/platform/sound_slots.hpp"
 #include "ui/platform/speech_output.hpp"
@@ -21,21 +22,24 @@ class SpeechAndSound final : public PlayerVoice {
     // so it may reach a pack that is opened after this.
     explicit SpeechAndSound(AssetSource assets, SpeechOptions speech = {});
 
-    // Hands `text` to the speech layer and, when `store` is true, makes it the last-said text.
-    // A text that could not be handed over is not remembered.
+    // Hands `text` to the speech layer and the braille display and, when `store` is true,
+    // makes it the last-said text.
     void speak(std::string_view text, bool interrupt = false, bool store = true) override;
     // SoundSlots::play.
     void play(std::string_view sound) override;
     std::optional<std::string> lastsaid() const override;
-    // SpeechOutput::cancel: the game's own speech only. The last-said text stays.
+    // SpeechOutput::cancel: the game's own speech only. The last-said text stays, and so does
+    // the braille display's until the next text, which takes its place.
     void cut_off() override;
 
     SpeechOutput& speech() { return speech_; }
+    BrailleOutput& braille() { return braille_; }
 
   private:
     AudioOutput audio_;
     SoundSlots sounds_;
     SpeechOutput speech_;
+    BrailleOutput braille_;
     mutable std::mutex lastsaid_mutex_;
     std::optional<std::string> lastsaid_;
 };

@@ -73,6 +73,18 @@ bool SpeechConnection::say(const std::string& text) {
     return spd_say(connection_, SPD_MESSAGE, text.c_str()) >= 0;
 }
 
+// In Orca's order: the synthesizer first, as it has voices of its own, then the language,
+// then the voice among that language's.
+void SpeechConnection::set_voice(const SpeechVoice& voice) {
+    if (!voice.output_module.empty())
+        spd_set_output_module(connection_, voice.output_module.c_str());
+    if (voice.rate) spd_set_voice_rate(connection_, *voice.rate);
+    if (voice.pitch) spd_set_voice_pitch(connection_, *voice.pitch);
+    if (voice.volume) spd_set_volume(connection_, *voice.volume);
+    if (!voice.language.empty()) spd_set_language(connection_, voice.language.c_str());
+    if (!voice.voice_name.empty()) spd_set_synthesis_voice(connection_, voice.voice_name.c_str());
+}
+
 // spd_cancel reaches this connection's own messages only, never those of other clients.
 bool SpeechConnection::cancel() { return spd_cancel(connection_) == 0; }
 

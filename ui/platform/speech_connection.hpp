@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/platform/screen_reader_voice.hpp"
+
 namespace vorlan::platform {
 
 class SpeechConnection {
@@ -25,6 +27,9 @@ class SpeechConnection {
     // Queues `text` at message priority, which the server neither drops nor cuts off for
     // later texts. False on any error, after which the connection is of no further use.
     bool say(const std::string& text);
+    // Sets what `voice` gives for this connection's later texts. A setting the server does
+    // not take, such as a synthesizer it lacks, leaves its default.
+    void set_voice(const SpeechVoice& voice);
     // Cuts off what this connection's texts are saying and drops those the server holds;
     // other clients of the server keep theirs. False as for say().
     bool cancel();

@@ -1,11 +1,9 @@
 #include "ui/platform/speech_output.hpp"
 
-#include <pthread.h>
-
-#include <csignal>
 #include <mutex>
 #include <utility>
 
+#include "ui/platform/break_off.hpp"
 #include "ui/platform/speech_connection.hpp"
 
 namespace vorlan::platform {
@@ -23,29 +21,10 @@ constexpr auto shutdown_grace = 500ms;
 // text sent before it has been taken up.
 constexpr auto handover_time = 20ms;
 
-// Sent to the speech thread to break a call blocked on a server that does not answer: the
-// handler does nothing, but the blocked read or write returns with EINTR and libspeechd
-// reports an error.
-int break_off_signal() { return SIGRTMIN + 3; }
-
-void on_break_off(int) {}
-
-void prepare_signals() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::signal(SIGPIPE, SIG_IGN);
-        struct sigaction action {};
-        action.sa_handler = &on_break_off;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no SA_RESTART: the blocked call must fail
-        sigaction(break_off_signal(), &action, nullptr);
-    });
-}
-
 }  // namespace
 
 SpeechOutput::SpeechOutput(SpeechOptions options) : options_(std::move(options)) {
-    prepare_signals();
+    prepare_break_off();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -61,11 +40,7 @@ SpeechOutput::~SpeechOutput() {
 
 void SpeechOutput::break_off_delivery(std::unique_lock<std::mutex>& lock) {
     abandon_.store(true);
-    // A signal that lands just before the thread blocks is lost, so it is repeated.
-    while (!finished_) {
-        pthread_kill(thread_.native_handle(), break_off_signal());
-        idle_.wait_for(lock, 10ms);
-    }
+    break_off(thread_, lock, idle_, [this] { return finished_; });
 }
 
 void SpeechOutput::say(std::string text, bool interrupt) {
@@ -151,6 +126,7 @@ bool SpeechOutput::connect() {
         return false;
     }
     connected_before_ = true;
+    if (options_.voice) connection_->set_voice(options_.voice());
     return true;
 }
 

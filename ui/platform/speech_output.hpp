@@ -8,10 +8,13 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "ui/platform/screen_reader_voice.hpp"
 
 namespace vorlan::platform {
 
@@ -25,6 +28,9 @@ struct SpeechOptions {
     // made: the first, and every one after a connection was lost. It honours the user's
     // DisableAutoSpawn setting, and SPEECHD_CMD names the program it starts.
     bool autospawn = true;
+    // The voice to speak in, asked for each time a connection is made, on the speech thread.
+    // None: the server's defaults.
+    std::function<SpeechVoice()> voice;
 };
 
 class SpeechOutput {
@@ -33,9 +39,8 @@ class SpeechOutput {
     // no connection sooner than this is dropped without one.
     static constexpr std::chrono::seconds reconnect_interval{1};
 
-    // Ignores SIGPIPE for the whole process: a write to a server that has gone must fail
-    // with an error, not end the program. Also takes SIGRTMIN+3, with which the destructor
-    // breaks off a call that the server never answers. Connects on the first text.
+    // Prepares the break-off signal (break_off.hpp), with which the destructor breaks off a
+    // call that the server never answers. Connects on the first text.
     explicit SpeechOutput(SpeechOptions options = {});
     // Delivers what is queued, giving a server that does not answer a short grace, then
     // breaks off the call in progress and ends the thread.

@@ -28,28 +28,37 @@ bool safe_in_shell_quotes(const std::string& path) {
                "0123456789._+,-/") == std::string::npos;
 }
 
-// Run by the module for each text: the text is written as it begins to be spoken and, to
-// the second file, once it has been spoken whole. The module kills it when the text is cut
-// off, so that one is not written there.
-std::string capture_script(const fs::path& begun, const fs::path& whole,
+// Run by the module for each text: the voice it is said in is written to the voice file, and
+// the text as it begins to be spoken and, to the second file, once it has been spoken whole.
+// The module kills it when the text is cut off, so that one is not written there.
+std::string capture_script(const fs::path& begun, const fs::path& whole, const fs::path& voices,
                            std::chrono::milliseconds speech_time) {
-    std::string script = "printf '%s\\n' \"$1\" >> '" + begun.string() + "' || exit 1\n";
+    std::string script = "printf '%s %s %s %s\\n' \"$2\" \"$3\" \"$4\" \"$5\" >> '" +
+                         voices.string() + "' || exit 1\n";
+    script += "printf '%s\\n' \"$1\" >> '" + begun.string() + "' || exit 1\n";
     if (speech_time.count() > 0)
         script += "sleep " + std::to_string(speech_time.count() / 1000.0) + "\n";
     return script + "printf '%s\\n' \"$1\" >> '" + whole.string() + "'\n";
 }
 
 // The module runs the script for each text with the text put in place of $DATA, quoted for
-// the shell. No delimiter splits a text (0x1f never occurs in one), and texts stay UTF-8 for
-// clients that give no language ("en" by default) or take it from a C locale ("c").
+// the shell, and the voice's rate, pitch and volume as speech-dispatcher holds them (-100 to
+// 100; the factors are hundredths). No delimiter splits a text (0x1f never occurs in one),
+// and texts stay UTF-8 for clients that give no language ("en" by default) or take it from a
+// C locale ("c").
 std::string module_config(const fs::path& script) {
-    return R"(GenericExecuteSynth "sh ')" + script.string() + R"(' '$DATA'"
-GenericLanguage "en" "en" "utf-8"
+    std::string config = R"(GenericExecuteSynth "sh ')" + script.string() +
+                         R"(' '$DATA' '$RATE' '$PITCH' '$VOLUME' '$LANGUAGE'"
 GenericLanguage "c" "en" "utf-8"
-AddVoice "en" "MALE1" "capture"
 GenericMaxChunkLength 1000000
-GenericDelimiters ")" +
-           "\x1f" + "\"\n";
+)";
+    for (const char* factor : {"Rate", "Pitch", "Volume"})
+        config += std::string("Generic") + factor + "Add 0\nGeneric" + factor +
+                  "Multiply 100\nGeneric" + factor + "ForceInteger 1\n";
+    for (const char* language : {"en", "en-GB", "de", "es", "fr", "it", "nl", "pt", "pt-BR", "ru"})
+        config += std::string("GenericLanguage \"") + language + "\" \"" + language +
+                  "\" \"utf-8\"\nAddVoice \"" + language + "\" \"MALE1\" \"capture\"\n";
+    return config + "GenericDelimiters \"\x1f\"\n";
 }
 
 // The generic module needs an audio output even though it plays nothing: ALSA's null device.
@@ -117,6 +126,7 @@ SpeechServer::SpeechServer(SpeechServerOptions options)
       capture_(options.capture_file.empty() ? dir_.path() / "spoken.txt"
                                             : fs::absolute(options.capture_file)),
       whole_(dir_.path() / "spoken-whole.txt"),
+      voices_(dir_.path() / "voices.txt"),
       spawn_command_(dir_.path() / "spawn-speechd") {
     if (!safe_in_shell_quotes(capture_.string()) || !safe_in_shell_quotes(dir_.path().string()))
         throw std::invalid_argument("unsupported characters in path " + capture_.string());
@@ -125,7 +135,7 @@ SpeechServer::SpeechServer(SpeechServerOptions options)
     fs::create_directories(dir_.path() / "conf" / "modules");
     fs::create_directories(dir_.path() / "log");
     const fs::path script = dir_.path() / "capture.sh";
-    write_file(script, capture_script(capture_, whole_, options.speech_time));
+    write_file(script, capture_script(capture_, whole_, voices_, options.speech_time));
     write_file(dir_.path() / "conf" / "speechd.conf", server_config(dir_.path() / "log", socket_));
     write_file(dir_.path() / "conf" / "modules" / "capture.conf", module_config(script));
     write_file(spawn_command_, spawn_script(dir_.path()));
@@ -227,6 +237,8 @@ std::vector<std::string> SpeechServer::spawn_requests() const {
 std::vector<std::string> SpeechServer::lines() const { return complete_lines(capture_); }
 
 std::vector<std::string> SpeechServer::whole_lines() const { return complete_lines(whole_); }
+
+std::vector<std::string> SpeechServer::voices() const { return complete_lines(voices_); }
 
 bool SpeechServer::wait_for_lines(std::size_t count, std::chrono::milliseconds timeout) const {
     return eventually([&] { return lines().size() >= count; }, timeout);

@@ -1,6 +1,7 @@
 // A private speech-dispatcher for tests: its own configuration, socket and logs in a fresh
 // temporary folder, and one output module that appends every text it is given to a file,
-// one per line (a text holding a line break takes several), instead of speaking it. Nothing
+// one per line (a text holding a line break takes several), and the voice it is said in to
+// another, instead of speaking it. Nothing
 // of the system's own server is used. The server is killed when the thread that started it
 // ends, so a crashed test leaves none behind.
 //
@@ -75,6 +76,9 @@ class SpeechServer {
     // busy with them (see speech_time).
     std::vector<std::string> whole_lines() const;
     // Waits until at least `count` texts were written. False on timeout.
+    // The voice each text began to be spoken in, oldest first: "RATE PITCH VOLUME LANGUAGE",
+    // rate, pitch and volume as the client set them (speech-dispatcher's -100 to 100).
+    std::vector<std::string> voices() const;
     bool wait_for_lines(std::size_t count, std::chrono::milliseconds timeout) const;
     bool wait_for_whole_lines(std::size_t count, std::chrono::milliseconds timeout) const;
     const std::filesystem::path& capture_file() const { return capture_; }
@@ -89,6 +93,7 @@ class SpeechServer {
     std::filesystem::path socket_;
     std::filesystem::path capture_;
     std::filesystem::path whole_;
+    std::filesystem::path voices_;
     std::filesystem::path spawn_command_;
     std::unique_ptr<ChildProcess> process_;
 };

@@ -20,7 +20,8 @@ TEST(AudioOutputTest, DeviceThatCannotBeOpenedIsAnErrorAndLeavesNothingOpen) {
     test::use_missing_audio();
     EXPECT_THROW(AudioOutput{}, AudioError);
     test::FakePack pack;
-    EXPECT_THROW(SpeechAndSound(pack.source(), {.socket_path = "/nonexistent", .autospawn = false}),
+    EXPECT_THROW(SpeechAndSound(pack.source(),
+                                {.socket_path = "/nonexistent", .autospawn = false, .voice = {}}),
                  AudioError);
 
     test::use_dummy_audio();

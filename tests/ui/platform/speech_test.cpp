@@ -24,7 +24,7 @@ using Lines = std::vector<std::string>;
 constexpr auto patience = 10s;
 
 SpeechOptions options_for(const test::SpeechServer& server) {
-    return {.socket_path = server.socket_path(), .autospawn = false};
+    return {.socket_path = server.socket_path(), .autospawn = false, .voice = {}};
 }
 
 // Whether `call` returns within a few seconds while `server` hangs. A frozen caller fails
@@ -119,8 +119,9 @@ TEST(NoSpeechServerTest, SpeakingIsSilentRaisesNothingAndIsRemembered) {
     test::use_dummy_audio();
     test::TempDir nowhere("vorlan-nospeech");
     test::FakePack pack;
-    SpeechAndSound voice(pack.source(),
-                         {.socket_path = nowhere.path() / "none.sock", .autospawn = false});
+    SpeechAndSound voice(
+        pack.source(),
+        {.socket_path = nowhere.path() / "none.sock", .autospawn = false, .voice = {}});
     EXPECT_NO_THROW(voice.speak("Main Menu."));
     EXPECT_NO_THROW(voice.speak("Offline Game.", true));
     EXPECT_EQ(voice.lastsaid(), "Offline Game.");
