@@ -13,8 +13,7 @@ namespace vorlan::tools {
 // The exit status when `argument` is --help or --version, once answered; nothing for any
 // other argument.
 inline std::optional<int> answer_standard_option(std::string_view argument,
-                                                 std::string_view program,
-                                                 std::string_view usage) {
+                                                 std::string_view program, std::string_view usage) {
     if (argument == "--help") {
         std::cout << usage << (usage.ends_with('\n') ? "" : "\n");
     } else if (argument == "--version") {

@@ -20,10 +20,8 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"games/vorlan", "man6/vorlan.6.gz"},
-    {"sbin/vorlan-server", "man8/vorlan-server.8.gz"},
-    {"bin/mkpack", "man1/mkpack.1.gz"},
-    {"bin/savegame-tool", "man1/savegame-tool.1.gz"},
+    {"games/vorlan", "man6/vorlan.6.gz"},   {"sbin/vorlan-server", "man8/vorlan-server.8.gz"},
+    {"bin/mkpack", "man1/mkpack.1.gz"},     {"bin/savegame-tool", "man1/savegame-tool.1.gz"},
     {"bin/ai-probe", "man1/ai-probe.1.gz"},
 };
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -32,23 +31,18 @@ std::string field(const std::filesystem::path& package, const std::string& name)
     return read.output.substr(0, read.output.find_last_not_of('\n') + 1);
 }
 
-// The packages cpack wrote, by package name. cpack runs once for all the tests: it strips
-// and reads the dependencies of every program.
+// The packages that the fixture make_packages had cpack write, by package name.
 class Package : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = std::make_unique<TempDir>("vorlan-package");
-        const Ran cpack = run({VORLAN_CPACK, "-G", "DEB", "-B", folder_->path().string(),
-                               "--config", std::string(VORLAN_BUILD_TREE) + "/CPackConfig.cmake"});
-        if (cpack.status != 0) throw std::runtime_error("cpack failed:\n" + cpack.output);
-        for (const auto& entry : std::filesystem::directory_iterator(folder_->path()))
+        if (!std::filesystem::is_directory(VORLAN_PACKAGE_FOLDER))
+            throw std::runtime_error("no packages in " + std::string(VORLAN_PACKAGE_FOLDER) +
+                                     ": ctest makes them first (test make_packages)");
+        for (const auto& entry : std::filesystem::directory_iterator(VORLAN_PACKAGE_FOLDER))
             if (entry.path().extension() == ".deb")
                 packages_[field(entry.path(), "Package")] = entry.path();
     }
-    static void TearDownTestSuite() {
-        packages_.clear();
-        folder_.reset();
-    }
+    static void TearDownTestSuite() { packages_.clear(); }
 
     static const std::filesystem::path& package(const std::string& name) {
         const auto found = packages_.find(name);
@@ -56,11 +50,9 @@ class Package : public testing::Test {
         return found->second;
     }
 
-    static std::unique_ptr<TempDir> folder_;
     static std::map<std::string, std::filesystem::path> packages_;
 };
 
-std::unique_ptr<TempDir> Package::folder_;
 std::map<std::string, std::filesystem::path> Package::packages_;
 
 // The package's files, its folders left out, as "usr/games/vorlan". Each line of `dpkg-deb
@@ -122,6 +114,15 @@ std::map<std::string, std::set<std::string>> expected_packages() {
                                             "usr/share/man/man1/ai-probe.1.gz",
                                         })},
     };
+    // The game's message catalog of each language in po/.
+    const std::filesystem::path catalogs = std::filesystem::path(VORLAN_SOURCE_DIR) / "po";
+    if (std::filesystem::is_directory(catalogs)) {
+        for (const auto& entry : std::filesystem::directory_iterator(catalogs)) {
+            if (entry.path().extension() != ".po") continue;
+            packages["vorlan"].insert("usr/share/locale/" + entry.path().stem().string() +
+                                      "/LC_MESSAGES/vorlan.mo");
+        }
+    }
     if (VORLAN_WITH_SERVER) {
         packages["vorlan-server"] =
             with_documents("vorlan-server", {
