@@ -2,13 +2,14 @@
 #include <sodium.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <asio.hpp>
 #include <csignal>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "server/network.hpp"
+#include "tools/standard_options.hpp"
 
 namespace {
 
@@ -35,9 +36,10 @@ void fit_descriptors(vorlan::server::Limits& limits) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        std::cout << vorlan::server::usage;
-        return 0;
+    for (const std::string& arg : args) {
+        if (const auto status =
+                vorlan::tools::answer_standard_option(arg, "vorlan-server", vorlan::server::usage))
+            return *status;
     }
     vorlan::server::Options options;
     try {

@@ -28,6 +28,7 @@ inline constexpr const char* usage =
     "Usage: vorlan-server [--port N] [--bind ADDRESS] [--threads N]\n"
     "                     [--max-connections N] [--max-per-address N]\n"
     "                     [--identify-seconds N] [--idle-seconds N]\n"
+    "       vorlan-server --help | --version\n"
     "Pairs the players of online games and passes their lines.\n"
     "  --port N               TCP port (default 8005); 0 takes a free one, which the\n"
     "                         log's first line names\n"
@@ -40,6 +41,8 @@ inline constexpr const char* usage =
     "  --identify-seconds N   time for a client's first line (default 5)\n"
     "  --idle-seconds N       a connection whose game has been silent this long is\n"
     "                         closed (default 7200)\n"
+    "  --help                 print this help and exit\n"
+    "  --version              print the version and exit\n"
     "Logs one line per event to standard error; SIGINT or SIGTERM tells every player\n"
     "that the server is closing, closes every connection and ends it.\n";
 

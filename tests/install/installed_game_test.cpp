@@ -18,7 +18,7 @@ namespace {
 // the list and the game says nothing itself: what it first says is the start square.
 TEST(InstalledGame, StartsFromThePlayersFolderSpeaksAndSavesThere) {
     const test::InstalledTree tree;
-    GameProcess game({.program = tree / "bin/vorlan", .with_pack = false});
+    GameProcess game({.program = tree / "games/vorlan", .with_pack = false});
     ASSERT_NO_THROW(start_english_as_white(game));
 
     press_keys({"ctrl+s"});
@@ -39,7 +39,7 @@ TEST(InstalledGame, MenuEntryAndMetainfoPassTheirValidators) {
     const std::string text = test::read_file(entry);
     EXPECT_NE(text.find("\nExec=vorlan\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=vorlan\n"), std::string::npos) << text;
-    EXPECT_TRUE(std::filesystem::is_regular_file(tree / "bin/vorlan"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(tree / "games/vorlan"));
     EXPECT_TRUE(
         std::filesystem::is_regular_file(tree / "share/icons/hicolor/scalable/apps/vorlan.svg"));
 

@@ -9,8 +9,27 @@
 #include <iostream>
 
 #include "tools/ai-probe/probe.hpp"
+#include "tools/standard_options.hpp"
 
-int main() {
+namespace {
+
+constexpr const char* USAGE =
+    "usage: ai-probe < positions.jsonl\n"
+    "       ai-probe --help | --version\n"
+    "Answers each position, one JSON object a line on standard input, with one JSON line:\n"
+    "the legal moves, the evaluation, the computer's move and the search time.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const auto status = argc == 2
+                                ? vorlan::tools::answer_standard_option(argv[1], "ai-probe", USAGE)
+                                : std::nullopt;
+        if (status) return *status;
+        std::cerr << USAGE;
+        return 2;
+    }
     std::ios::sync_with_stdio(false);
     vorlan::probe::run(std::cin, std::cout);
     return 0;

@@ -4,6 +4,7 @@
 //   mkpack create PACK NAME=PATH...
 //   mkpack create PACK --dir DIR
 //   mkpack unpack PACK OUTDIR NAME...
+//   mkpack --help | --version
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "pack/secure_pack.hpp"
+#include "tools/standard_options.hpp"
 
 namespace {
 
@@ -24,6 +26,7 @@ constexpr const char* USAGE =
     "usage: mkpack create PACK NAME=PATH...\n"
     "       mkpack create PACK --dir DIR\n"
     "       mkpack unpack PACK OUTDIR NAME...\n"
+    "       mkpack --help | --version\n"
     "The password is read from the environment variable VORLAN_PACK_PASSWORD.";
 
 struct UsageError : std::runtime_error {
@@ -69,6 +72,10 @@ void unpack(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2) {
+        if (const auto status = vorlan::tools::answer_standard_option(argv[1], "mkpack", USAGE))
+            return *status;
+    }
     try {
         const std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
         const std::string_view command = argc > 1 ? argv[1] : "";

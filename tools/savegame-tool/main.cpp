@@ -1,5 +1,6 @@
 // savegame-tool read FILE   prints the saved game in FILE as one line of JSON
 // savegame-tool write FILE  writes the JSON saved game on standard input to FILE
+// savegame-tool --help | --version
 #include <exception>
 #include <iostream>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "savegame/save_file.hpp"
 #include "savegame/stream_reader.hpp"
 #include "tools/savegame-tool/json_value.hpp"
+#include "tools/standard_options.hpp"
 
 namespace {
 
@@ -52,13 +54,22 @@ int write_game(const char* path) {
     return 0;
 }
 
+constexpr const char* USAGE =
+    "usage: savegame-tool read FILE\n"
+    "       savegame-tool write FILE < record.json\n"
+    "       savegame-tool --help | --version\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2) {
+        if (const auto status =
+                vorlan::tools::answer_standard_option(argv[1], "savegame-tool", USAGE))
+            return *status;
+    }
     const std::string_view command = argc == 3 ? argv[1] : "";
     if (command != "read" && command != "write") {
-        std::cerr << "usage: savegame-tool read FILE\n"
-                     "       savegame-tool write FILE < record.json\n";
+        std::cerr << USAGE;
         return 2;
     }
     try {
