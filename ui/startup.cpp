@@ -12,10 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/language.hpp"
+#include "i18n/text.hpp"
 #include "pack/secure_pack.hpp"
 #include "rules/game_state.hpp"
 #include "ui/mywin.hpp"
 #include "ui/platform/speech_and_sound.hpp"
+#include "ui/wx_text.hpp"
 #include "vorlan/settings.hpp"
 
 namespace vorlan {
@@ -26,7 +29,7 @@ class GameApp : public wxApp {
     GameApp(GameState& state, PlayerVoice& voice) : state_(state), voice_(voice) {}
 
     bool OnInit() override {
-        new Mywin(nullptr, "Vorlan. By Brellisk.", state_, voice_);
+        new Mywin(nullptr, wx_tr("Vorlan. By Brellisk."), state_, voice_);
         return true;
     }
 
@@ -57,8 +60,10 @@ int run_window(GameState& state, PlayerVoice& voice, const char* program_name) {
         wxLogNull quiet;
         started = wxEntryStart(argc, argv);
     }
+    // The toolkit's start takes every category from the environment: numbers go back to "C".
+    use_player_language();
     if (!started) {
-        std::cerr << "vorlan: Cannot open the display.\n";
+        std::cerr << "vorlan: " << tr("Cannot open the display.") << '\n';
         return 1;
     }
     struct Cleanup {
@@ -74,6 +79,7 @@ int run_window(GameState& state, PlayerVoice& voice, const char* program_name) {
 }  // namespace
 
 int run_game(const char* program_name) {
+    use_player_language();
     GameState state;
     // Declared before the voice, which reads it for every sound, so that it goes last.
     std::unique_ptr<pack::SecurePack> assets;
@@ -86,8 +92,8 @@ int run_game(const char* program_name) {
     try {
         assets = pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
     } catch (const std::exception& error) {
-        return refuse_to_start(
-            "Cannot open the asset pack " + std::string(settings::pack_file) + ": ", error);
+        return refuse_to_start(fill(tr("Cannot open the asset pack %s: "), {settings::pack_file}),
+                               error);
     }
     return run_window(state, *voice, program_name);
 }

@@ -76,6 +76,10 @@ std::set<std::string> expected_files() {
         "usr/share/icons/hicolor/scalable/apps/vorlan.svg",
         "usr/share/metainfo/vorlan.metainfo.xml",
     };
+    // The catalogs: VORLAN_LANGUAGES is the list of po/LINGUAS, separated by ";".
+    std::istringstream languages(VORLAN_LANGUAGES);
+    for (std::string ll; std::getline(languages, ll, ';');)
+        files.insert("usr/share/locale/" + ll + "/LC_MESSAGES/vorlan.mo");
     if (VORLAN_WITH_SERVER) {
         files.insert("usr/bin/vorlan-server");
         files.insert("usr/lib/systemd/system/vorlan-server.service");
