@@ -1,5 +1,7 @@
 # Extracts the player's texts into WORK, and replaces POT with it only when a text changed:
-# a new creation date alone leaves the committed POT as it is.
+# a new creation date alone leaves the committed POT as it is. With CHECK set, fails instead
+# when POT is not what the sources hold.
+include(${SETTINGS})
 execute_process(COMMAND ${XGETTEXT} --output=${WORK} ${SOURCES}
                 WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)
 function(without_date file out)
@@ -12,7 +14,10 @@ set(old "")
 if(EXISTS ${POT})
   without_date(${POT} old)
 endif()
-if(NOT new STREQUAL old)
+if(NOT new STREQUAL old AND CHECK)
+  message(FATAL_ERROR "po/vorlan.pot is not what the sources hold: build the target pot "
+                      "(then update-po), compare with ${WORK}")
+elseif(NOT new STREQUAL old)
   file(COPY_FILE ${WORK} ${POT})
   message(STATUS "po/vorlan.pot updated")
 endif()
