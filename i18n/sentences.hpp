@@ -37,10 +37,15 @@ using ByPiece = Form[2];
 using ByColourPiece = Form[2][2];
 
 // The player's move entry: kept in the move list and relayed.
-inline constexpr ByPiece moved = {{tr_mark("soldier moved from %s to %s"), "ss"},
-                                  {tr_mark("king moved from %s to %s"), "ss"}};
+inline constexpr ByPiece moved = {
+    // TRANSLATORS: the player's own move. "soldier" is a man, "king" a king; each %s is a
+    // square's name, as "C3", said as it is.
+    {tr_mark("soldier moved from %s to %s"), "ss"},
+    {tr_mark("king moved from %s to %s"), "ss"}};
 inline constexpr Form promoted_at = {tr_mark("Piece promoted at %s"), "s"};
 inline constexpr ByColourPiece captures = {
+    // TRANSLATORS: the side ("white") that took, the piece taken and its square, the
+    // capturing piece's square before and after the jump.
     {{tr_mark("white captures soldier at %s by moving %s to %s"), "sss"},
      {tr_mark("white captures king at %s by moving %s to %s"), "sss"}},
     {{tr_mark("black captures soldier at %s by moving %s to %s"), "sss"},
@@ -53,6 +58,8 @@ inline constexpr ByPiece captured = {{tr_mark("soldier captured."), ""},
 inline constexpr Form opponent_promotes = {tr_mark("Opponent promotes at %s."), "s"};
 // [0] a man, [1] a king, [2] anything else.
 inline constexpr Form opponent_captures[3] = {
+    // TRANSLATORS: the computer's capture: the piece taken and its square, the capturing
+    // piece's square before and after the jump.
     {tr_mark("Opponent captures soldier at %s by moving %s to %s."), "sss"},
     {tr_mark("Opponent captures king at %s by moving %s to %s."), "sss"},
     {tr_mark("Opponent captures piece at %s by moving %s to %s."), "sss"}};
@@ -68,10 +75,13 @@ inline constexpr Form prompt_aborted = {tr_mark("Your friend aborted the prompt.
 // The game server's texts.
 inline constexpr Form server_texts[] = {
     {tr_mark("Connected to the game server."), ""},
+    // TRANSLATORS: %s is the six-digit code that the friend types to join.
     {tr_mark("Your game code is %s."), "n"},
     {tr_mark("You have no game open."), ""},
     {tr_mark("You play without a name."), ""},
+    // TRANSLATORS: %s is the name the player gave the server.
     {tr_mark("Welcome, %s."), "t"},
+    // TRANSLATORS: %s is the friend's name.
     {tr_mark("You are playing with %s."), "t"},
     {tr_mark("You have been away too long."), ""},
     {tr_mark("The game server is closing."), ""},

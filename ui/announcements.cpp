@@ -66,12 +66,14 @@ std::string scores_text(const Scores& scores) {
     // Every count says "points" in English, one as well.
     const auto white = scores[index_of(Colour::white)];
     const auto black = scores[index_of(Colour::black)];
+    // TRANSLATORS: key d, the scores; %s is the number of points.
     const std::string white_part =
         fill(tr_n("White: %s points", "White: %s points", static_cast<unsigned long>(white)),
              {std::to_string(white)});
     const std::string black_part =
         fill(tr_n("Black: %s points", "Black: %s points", static_cast<unsigned long>(black)),
              {std::to_string(black)});
+    // TRANSLATORS: the two scores above joined, white's first.
     return fill(tr("%s, %s."), {white_part, black_part});
 }
 

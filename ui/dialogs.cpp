@@ -37,6 +37,8 @@ int ListDialog::focused() const { return focused_row(bmenu); }
 
 modedialog::modedialog()
     : ListDialog(wx_tr("Mode Selection."),
+                 // TRANSLATORS: the rule variants: English draughts (checkers), international
+                 // draughts, ...
                  {tr(tr_mark("english")), tr(tr_mark("international")), tr(tr_mark("spanish")),
                   tr(tr_mark("italian")), tr(tr_mark("russian")), tr(tr_mark("brazilian"))}) {}
 

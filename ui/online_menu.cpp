@@ -28,6 +28,7 @@ void Mywin::show_menu() {
     panel->SetBackgroundColour("white");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     info1 = make_list(panel, wx_tr("Please choose one of the following."), wx_tr("Main menu."),
+                      // TRANSLATORS: "Login" gives the server the player's name.
                       {tr("New Game."), tr("Join Game."), tr("Login"), tr("Exit.")});
     sizer->Add(info1, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
     info1->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &Mywin::guarded<&Mywin::send_data>, this);

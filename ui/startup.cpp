@@ -29,6 +29,7 @@ class GameApp : public wxApp {
     GameApp(GameState& state, PlayerVoice& voice) : state_(state), voice_(voice) {}
 
     bool OnInit() override {
+        // TRANSLATORS: the window's title; Brellisk is the game's author.
         new Mywin(nullptr, wx_tr("Vorlan. By Brellisk."), state_, voice_);
         return true;
     }
