@@ -1,6 +1,5 @@
 #include "i18n/sentences.hpp"
 
-#include <array>
 #include <optional>
 #include <span>
 #include <vector>
