@@ -7,6 +7,7 @@
 
 #include "online/online_window.hpp"
 #include "tests/e2e-online/player.hpp"
+#include "tests/e2e/game_steps.hpp"
 #include "tests/support/common/locales.hpp"
 #include "tests/support/server/test_game_server.hpp"
 #include "tests/support/server/vorlan_server.hpp"
@@ -41,6 +42,16 @@ struct Side {
         player.wait_for_main_window();
         player.x().keys({"Down", "Return"});
         hears({greeting});
+    }
+    // Ends the program from the main menu that the server's "mainmenu" brings back. The frame
+    // stays over every screen, so the menu is known by the line in the game's trace; keys
+    // that come before it would go to the board.
+    void exits_from_main_menu() {
+        player.wait_for_main_window();
+        EXPECT_TRUE(test::eventually(
+            [&] { return player.game().output().find("mainmenu") != std::string::npos; }));
+        notice_new_window();
+        player.x().keys({"End", "Return"});
     }
     // Leaves the board with q, confirmed.
     void quits() {
@@ -145,8 +156,7 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
     host.hears({"Your friend has quit."});
     host.quits();
     for (Side* side : {&host, &joiner}) {
-        side->player.wait_for_main_window();
-        side->player.x().keys({"End", "Return"});
+        side->exits_from_main_menu();
         EXPECT_EQ(side->player.game().wait_for_exit(), 0) << side->player.game().output();
         EXPECT_NE(side->player.game().output().find("status_update|["), std::string::npos)
             << "the received game state is traced";
@@ -209,8 +219,7 @@ TEST_F(OnlineGameEndToEnd, EachPlayerHearsTheirOwnLanguage) {
     host.player.wait_for_new_dialog();  // the Russian confirmation
     host.player.x().keys({"Return"});
     for (Side* side : {&host, &joiner}) {
-        side->player.wait_for_main_window();
-        side->player.x().keys({"End", "Return"});
+        side->exits_from_main_menu();
         EXPECT_EQ(side->player.game().wait_for_exit(), 0) << side->player.game().output();
     }
 }
