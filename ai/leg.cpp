@@ -46,10 +46,15 @@ Leg analyze_leg(const Board& board, int from_row, int from_col, int to_row, int 
     return {};
 }
 
+int piece_kind(char piece) {
+    if (is_man(piece_of(piece))) return 0;
+    if (is_king(piece_of(piece))) return 1;
+    return 2;
+}
+
 std::string piece_name(char piece) {
-    if (is_man(piece_of(piece))) return "soldier";
-    if (is_king(piece_of(piece))) return "king";
-    return "piece";
+    static constexpr const char* names[] = {"soldier", "king", "piece"};
+    return names[piece_kind(piece)];
 }
 
 std::string turn_square_name(int size, int row, int col) {

@@ -27,6 +27,8 @@ Leg analyze_leg(const Board& board, int from_row, int from_col, int to_row, int 
 
 // "soldier" for a man, "king" for a king, "piece" for anything else.
 std::string piece_name(char piece);
+// The same as an index: 0 a man, 1 a king, 2 anything else.
+int piece_kind(char piece);
 
 // The square's name in the computer's sentences: columns beyond Z go on with "i" and "j".
 // Throws std::out_of_range for a column without a letter.

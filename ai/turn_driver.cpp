@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/leg.hpp"
+#include "i18n/sentences.hpp"
 
 namespace vorlan {
 
@@ -94,25 +95,25 @@ void TurnDriver::run() {
     const Colour player = colour_of_flag(t_.state.wantturn().value());
     t_.ai.board = t_.state.board();
     if (t_.ai.get_legal_moves(*t_.ai.board, letter_of(player)).empty()) return player_has_no_move();
-    say("It is your turn.");
+    say(tr("It is your turn."));
 }
 
 // False when a guard stopped the replay: the computer keeps the turn.
 bool TurnDriver::replay(const MovePath& path) {
     if (t_.state.cell(path.front().row, path.front().col) == empty_cell) {
-        say("AI error. No piece found to move.");
+        say(tr("AI error. No piece found to move."));
         return false;
     }
     for (std::size_t i = 1; i < path.size(); ++i) {
         const char piece = t_.state.cell(path[i - 1].row, path[i - 1].col);
         if (piece == empty_cell) {
-            say("AI error. Moving piece disappeared.");
+            say(tr("AI error. Moving piece disappeared."));
             return false;
         }
         replay_leg(path[i - 1], path[i], piece);
         if (promote_if_needed(path[i].row, path[i].col)) {
-            const std::string sentence = "Opponent promotes at " + name(path[i]) + ".";
-            say(sentence);
+            const std::string sentence = english(sentences::opponent_promotes, {name(path[i])});
+            say(local(sentences::opponent_promotes, {name(path[i])}));
             act([&] { t_.state.append_lastmove(sentence); });
             act([&] { t_.state.append_move(sentence); });
             wait(TurnClock::Seconds(t_.uniform_seconds(2.0, 4.0)));
@@ -125,23 +126,22 @@ void TurnDriver::replay_leg(Square from, Square to, char piece) {
     const Leg leg =
         analyze_leg(t_.state.board(), from.row, from.col, to.row, to.col, flying_kings_);
     if (leg.kind == LegKind::capture) {
-        const std::string captured = piece_name(leg.captured_piece);
-        const std::string sentence = "Opponent captures " + captured + " at " +
-                                     name({leg.capture_row, leg.capture_col}) + " by moving " +
-                                     name(from) + " to " + name(to) + ".";
+        const Form& captures = sentences::opponent_captures[piece_kind(leg.captured_piece)];
+        const std::string jumped = name({leg.capture_row, leg.capture_col});
+        const std::string sentence = english(captures, {jumped, name(from), name(to)});
         act([&] { t_.state.append_move(sentence); });
         act([&] { t_.state.append_lastmove(sentence); });
         act([&] { t_.state.add_score(index_of(computer_), points(piece_of(leg.captured_piece))); });
-        say(sentence);
+        say(local(captures, {jumped, name(from), name(to)}));
         play("capture2.ogg");
         act([&] { t_.state.set_cell(to.row, to.col, piece); });
         act([&] { t_.state.set_cell(from.row, from.col, empty_cell); });
         act([&] { t_.state.set_cell(leg.capture_row, leg.capture_col, empty_cell); });
         return;
     }
-    const std::string sentence =
-        "Opponent moves " + piece_name(piece) + " from " + name(from) + " to " + name(to) + ".";
-    say(sentence);
+    const Form& moves = sentences::opponent_moves[piece_kind(piece)];
+    const std::string sentence = english(moves, {name(from), name(to)});
+    say(local(moves, {name(from), name(to)}));
     act([&] { t_.state.append_lastmove(sentence); });
     act([&] { t_.state.append_move(sentence); });
     play("tap.ogg");
@@ -158,16 +158,16 @@ bool TurnDriver::promote_if_needed(int row, int col) {
 }
 
 void TurnDriver::computer_has_no_move() {
-    say("Opponent has no legal moves. You win.");
+    say(tr("Opponent has no legal moves. You win."));
     act([&] { t_.state.set_turn(Turn::nobody); });
     play("win.ogg");
     act([&] { t_.relay.play("lose.ogg"); });
-    act([&] { t_.relay.speak("As you have no more possible moves, you have lost the game!"); });
+    act([&] { t_.relay.speak(english(sentences::you_lost, {})); });
     leave_board();
 }
 
 void TurnDriver::player_has_no_move() {
-    say("You have no more valid moves to play! The game is over.");
+    say(tr("You have no more valid moves to play! The game is over."));
     play("lose.ogg");
     leave_board();
 }

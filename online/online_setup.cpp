@@ -1,5 +1,6 @@
 #include "online/online_setup.hpp"
 
+#include "i18n/sentences.hpp"
 #include "online/client_lines.hpp"
 #include "online/rules_record_json.hpp"
 
@@ -33,14 +34,14 @@ void joiner_setup(GameState& state, OnlineWindow& window, std::string_view colou
 
 void chat(const GameState& state, OnlineWindow& window) {
     send_client_line(state, play_relay("typing.ogg"));
-    std::string text = window.ask("What would you like to say?");
+    std::string text = window.ask(tr("What would you like to say?"));
     if (text.empty()) {
-        send_client_line(state, speak_relay("Your friend aborted the prompt."));
+        send_client_line(state, speak_relay(english(sentences::prompt_aborted, {})));
     } else {
         send_client_line(state, play_relay("chat.ogg"));
         send_client_line(state, speak_relay(one_line(text)));
     }
-    window.speak("Message sent.");
+    window.speak(tr("Message sent."));
 }
 
 }  // namespace vorlan

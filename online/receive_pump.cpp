@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "i18n/sentences.hpp"
 #include "online/bytes_literal.hpp"
 #include "online/client_lines.hpp"
 #include "online/game_state_record.hpp"
@@ -58,7 +59,9 @@ std::string_view trim_lf(std::string_view word) {
     return word;
 }
 
-void speak_text(Pass& p, const Fields& f) { p.window.speak(text_field(f, 1)); }
+// The friend's and the server's texts come in English: those known are said in the player's
+// language.
+void speak_text(Pass& p, const Fields& f) { p.window.speak(translated(text_field(f, 1))); }
 
 void back_to_main_menu(Pass& p, const Fields&) {
     p.pump.close();
@@ -67,24 +70,24 @@ void back_to_main_menu(Pass& p, const Fields&) {
 
 void take_game_state(Pass& p, const Fields& f) {
     apply(p.state, read_game_state_record(field(f, 1)));
-    if (p.state.is_players_turn()) p.window.speak("It is your turn.");
+    if (p.state.is_players_turn()) p.window.speak(tr("It is your turn."));
 }
 
 void play_sound(Pass& p, const Fields& f) { p.window.play(field(f, 1)); }
 
 void friend_quit(Pass& p, const Fields&) {
-    p.window.speak("Your friend has quit.");
+    p.window.speak(tr("Your friend has quit."));
     p.window.play("leave.ogg");
 }
 
 void answer_question(Pass& p, const Fields& f) {
-    std::string answer = p.window.ask(text_field(f, 1));
+    std::string answer = p.window.ask(translated(text_field(f, 1)));
     send_client_line(p.state, one_line(answer));
 }
 
 void show_message(Pass& p, const Fields& f) {
-    std::string_view text = text_field(f, 1);
-    if (!p.window.queue_message(text, text_field(f, 2))) ++p.unshown_messages;
+    const std::string text = translated(text_field(f, 1));
+    if (!p.window.queue_message(text, translated(text_field(f, 2)))) ++p.unshown_messages;
 }
 
 void friend_joined(Pass& p, const Fields&) { choose_online_mode(p.state, p.window); }

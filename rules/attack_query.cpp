@@ -1,5 +1,7 @@
 #include "rules/attack_query.hpp"
 
+#include "i18n/text.hpp"
+
 namespace vorlan {
 
 std::string attacked_by(const GameState& state) {
@@ -7,7 +9,7 @@ std::string attacked_by(const GameState& state) {
     const int y = state.y();
     const Board board = state.board();
     const Piece target = piece_of(board.at(x).at(y));
-    if (target == Piece::empty) return "There is no piece here.";
+    if (target == Piece::empty) return tr("There is no piece here.");
 
     const GameMode gamemode = state.gamemode();
     if (!gamemode) throw MissingSize();
@@ -25,10 +27,11 @@ std::string attacked_by(const GameState& state) {
         // A man jumps forward only.
         if (is_man(attacker) && lr != ar + 2 * forward(colour_of(attacker))) continue;
         if (!answer.empty()) answer += ", ";
-        answer +=
-            std::string(piece_word(attacker)) + " at " + square_name(size, ar, ac) + " will attack";
+        const char* part = is_king(attacker) ? tr_mark("king at %s will attack")
+                                             : tr_mark("soldier at %s will attack");
+        answer += fill(tr(part), {square_name(size, ar, ac)});
     }
-    return answer.empty() ? "No attackers." : answer + ".";
+    return answer.empty() ? tr("No attackers.") : answer + ".";
 }
 
 }  // namespace vorlan

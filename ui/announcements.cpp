@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "i18n/sentences.hpp"
+
 namespace vorlan {
 namespace {
 
@@ -44,9 +46,10 @@ PieceJump find_piece(const Board& board, Square from, int step) {
 std::string piece_words(char cell) {
     const Piece piece = piece_of(cell);
     if (colour_of(piece) == Colour::none) return "";
-    std::string words = std::string(colour_word(colour_of(piece))) + " " + piece_word(piece);
-    words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
-    return words;
+    // [colour][piece]: white 0, black 1; a man 0, a king 1.
+    static constexpr const char* words[2][2] = {{tr_mark("White soldier"), tr_mark("White king")},
+                                                {tr_mark("Black soldier"), tr_mark("Black king")}};
+    return tr(words[colour_of(piece) == Colour::white ? 0 : 1][is_king(piece) ? 1 : 0]);
 }
 
 std::string cell_announcement(int size, Square square, char cell) {
@@ -56,26 +59,36 @@ std::string cell_announcement(int size, Square square, char cell) {
 
 std::string square_content(Square square, char cell) {
     if (cell != empty_cell) return piece_words(cell);
-    return (square.row + square.col) % 2 == 1 ? "black square" : "white square";
+    return (square.row + square.col) % 2 == 1 ? tr("black square") : tr("white square");
 }
 
 std::string scores_text(const Scores& scores) {
-    return "White: " + std::to_string(scores[index_of(Colour::white)]) +
-           " points, Black: " + std::to_string(scores[index_of(Colour::black)]) + " points.";
+    // Every count says "points" in English, one as well.
+    const auto white = scores[index_of(Colour::white)];
+    const auto black = scores[index_of(Colour::black)];
+    // TRANSLATORS: key d, the scores; %s is the number of points.
+    const std::string white_part =
+        fill(tr_n("White: %s points", "White: %s points", static_cast<unsigned long>(white)),
+             {std::to_string(white)});
+    const std::string black_part =
+        fill(tr_n("Black: %s points", "Black: %s points", static_cast<unsigned long>(black)),
+             {std::to_string(black)});
+    // TRANSLATORS: the two scores above joined, white's first.
+    return fill(tr("%s, %s."), {white_part, black_part});
 }
 
 std::string turn_text(std::optional<Turn> turn, std::optional<bool> wantturn) {
     const bool white_to_move = turn.value_or(Turn::white) != Turn::black;
-    if (wantturn && white_to_move == *wantturn) return "It is your turn.";
-    return "it is not your turn.";
+    if (wantturn && white_to_move == *wantturn) return tr("It is your turn.");
+    return tr("it is not your turn.");
 }
 
 std::string last_move_text(const LastMove& lastmove) {
-    if (!lastmove) return "The opposite side has yet to move.";
+    if (!lastmove) return tr("The opposite side has yet to move.");
     std::string text;
     for (std::size_t i = 0; i < lastmove->size(); ++i) {
         if (i > 0) text += ' ';
-        text += (*lastmove)[i];
+        text += translated((*lastmove)[i]);
     }
     return text;
 }

@@ -12,6 +12,7 @@
 #include "ui/accessible_name.hpp"
 #include "ui/announcements.hpp"
 #include "ui/mywin.hpp"
+#include "ui/wx_text.hpp"
 
 namespace vorlan {
 namespace {
@@ -70,7 +71,7 @@ void shape_grid(wxGrid& grid, int size) {
 }
 
 wxGrid* make_grid(wxWindow* parent, const Board& cells) {
-    const wxString name = "The Vorlan board.";
+    const wxString name = wx_tr("The Vorlan board.");
     auto* grid =
         new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, name);
     // Only the inner window that takes the focus carries the name for screen readers: a
@@ -135,8 +136,9 @@ void Mywin::board(bool loaded) {
 void Mywin::announce_new_game() {
     state.set_turn(Turn::white);
     const bool white = state.wantturn().value();
-    wxMessageBox(white ? "You are white. Your move." : "You are black. White moves first.",
-                 "Game info:", wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(
+        white ? wx_tr("You are white. Your move.") : wx_tr("You are black. White moves first."),
+        wx_tr("Game info:"), wxOK | wxICON_INFORMATION, this);
     if (!grid) return;  // the game server took the player to the main menu meanwhile
     // Row 7 or column 7, or the last one on a smaller board, which a server may send.
     const int seven = std::min(7, board_size() - 1);
@@ -147,7 +149,8 @@ void Mywin::announce_new_game() {
 }
 
 void Mywin::back(wxCommandEvent&) {
-    if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES)
+    if (wxMessageBox(wx_tr("Are you sure you wish to quit?"), wx_tr("Confirmation."), wxYES_NO,
+                     this) != wxYES)
         return;
     // The computer may have ended the game while the question was open.
     if (!grid) return;

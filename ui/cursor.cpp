@@ -5,6 +5,7 @@
 
 #include "ui/announcements.hpp"
 #include "ui/mywin.hpp"
+#include "ui/wx_text.hpp"
 
 namespace vorlan {
 
@@ -51,7 +52,7 @@ void Mywin::righta(wxCommandEvent&) { step_cursor(0, +1); }
 
 void Mywin::jump_to(const PieceJump& jump, const char* wrap_sentence) {
     if (!jump.target) {
-        voice.speak("There are no pieces on the board.");
+        voice.speak(tr("There are no pieces on the board."));
         return;
     }
     if (jump.wrapped) voice.speak(wrap_sentence);
@@ -59,12 +60,13 @@ void Mywin::jump_to(const PieceJump& jump, const char* wrap_sentence) {
 }
 
 void Mywin::npiece(wxCommandEvent&) {
-    jump_to(next_piece(state.board(), {state.x(), state.y()}), "Wrapping to first item in list.");
+    jump_to(next_piece(state.board(), {state.x(), state.y()}),
+            tr("Wrapping to first item in list."));
 }
 
 void Mywin::ppiece(wxCommandEvent&) {
     jump_to(previous_piece(state.board(), {state.x(), state.y()}),
-            "Wrapping to last item in list.");
+            tr("Wrapping to last item in list."));
 }
 
 }  // namespace vorlan

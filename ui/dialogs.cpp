@@ -9,6 +9,7 @@
 
 #include "rules/variants.hpp"
 #include "ui/list_control.hpp"
+#include "ui/wx_text.hpp"
 
 namespace vorlan {
 namespace {
@@ -35,12 +36,17 @@ void ListDialog::endit(wxDataViewEvent&) { EndModal(1); }
 int ListDialog::focused() const { return focused_row(bmenu); }
 
 modedialog::modedialog()
-    : ListDialog("Mode Selection.",
-                 {"english", "international", "spanish", "italian", "russian", "brazilian"}) {}
+    : ListDialog(wx_tr("Mode Selection."),
+                 // TRANSLATORS: the rule variants: English draughts (checkers), international
+                 // draughts, ...
+                 {tr(tr_mark("english")), tr(tr_mark("international")), tr(tr_mark("spanish")),
+                  tr(tr_mark("italian")), tr(tr_mark("russian")), tr(tr_mark("brazilian"))}) {}
 
 RulesRecord modedialog::GetValue() const { return variant_record(focused()); }
 
-ccolor::ccolor() : ListDialog("What colour would you like to be?", {"black", "white", "random"}) {}
+ccolor::ccolor()
+    : ListDialog(wx_tr("What colour would you like to be?"),
+                 {tr_c("colour choice", "black"), tr_c("colour choice", "white"), tr("random")}) {}
 
 int ccolor::GetValue() const {
     const int row = focused();

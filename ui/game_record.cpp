@@ -12,10 +12,12 @@
 #include <random>
 #include <string>
 
+#include "i18n/sentences.hpp"
 #include "savegame/replace_file.hpp"
 #include "savegame/save_file.hpp"
 #include "savegame/state_transfer.hpp"
 #include "ui/mywin.hpp"
+#include "ui/wx_text.hpp"
 #include "vorlan/settings.hpp"
 
 namespace vorlan {
@@ -52,11 +54,11 @@ bool succeeds(const std::function<void()>& work) {
 }
 
 void tell_done(wxWindow* parent, const wxString& message) {
-    wxMessageBox(message, "Great!", wxOK | wxICON_INFORMATION, parent);
+    wxMessageBox(message, wx_tr("Great!"), wxOK | wxICON_INFORMATION, parent);
 }
 
 void tell_failed(wxWindow* parent, const wxString& message) {
-    wxMessageBox(message, "Error!", wxOK | wxICON_INFORMATION, parent);
+    wxMessageBox(message, wx_tr("Error!"), wxOK | wxICON_INFORMATION, parent);
 }
 
 void tell(wxWindow* parent, bool done, const wxString& success, const wxString& failure) {
@@ -70,7 +72,7 @@ void tell(wxWindow* parent, bool done, const wxString& success, const wxString& 
 std::string move_list_file(const std::vector<std::string>& moves) {
     std::string text;
     for (std::size_t i = 0; i < moves.size(); ++i)
-        text += std::to_string(i + 1) + ": " + moves[i] + '\n';
+        text += std::to_string(i + 1) + ": " + translated(moves[i]) + '\n';
     return text;
 }
 
@@ -84,32 +86,32 @@ bool coin_flip() {
 // A failed save leaves a file that was to be replaced as it was.
 void Mywin::savegame(wxCommandEvent&) {
     const auto path =
-        choose_file(this, "Where would you like to save the game?", "Vorlan Game File (*.vg)|*.vg",
-                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        choose_file(this, wx_tr("Where would you like to save the game?"),
+                    wx_tr("Vorlan Game File (*.vg)") + "|*.vg", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (!path) return;
     const bool saved =
         succeeds([&] { savegame::save_game(*path, savegame::take_saved_game(state)); });
-    tell(this, saved, "Game saved successfully!", "Game could not be saved!");
+    tell(this, saved, wx_tr("Game saved successfully!"), wx_tr("Game could not be saved!"));
 }
 
 // The file is read and checked whole before anything in the shared state changes, so a
 // file that is refused leaves the game and the main menu as they were.
 void Mywin::loadgame() {
     const auto path =
-        choose_file(this, "Please choose the game to open.", "Vorlan Game File (*.vg;)|*.vg",
-                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        choose_file(this, wx_tr("Please choose the game to open."),
+                    wx_tr("Vorlan Game File (*.vg;)") + "|*.vg", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path) return;
     savegame::SavedGame game;
     if (!succeeds([&] { game = savegame::load_game(*path); })) {
-        tell_failed(this, "Game could not be loaded!");
+        tell_failed(this, wx_tr("Game could not be loaded!"));
         return;
     }
     savegame::store_saved_game(state, game);
-    tell_done(this, "Game loaded!");
+    tell_done(this, wx_tr("Game loaded!"));
     leave_screen();
     // The main menu is gone by now; without it the window would show no screen at all.
     if (!succeeds([&] { board(true); })) {
-        tell_failed(this, "Game could not be loaded!");
+        tell_failed(this, wx_tr("Game could not be loaded!"));
         leave_screen();
         mainmenu();
     }
@@ -125,12 +127,13 @@ void Mywin::load_game_choice() {
 
 // A failed export leaves a file that was to be replaced as it was.
 void Mywin::print_movestack(wxCommandEvent&) {
-    const auto path = choose_file(this, "Where would you like to save the file?",
-                                  "Text File (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const auto path =
+        choose_file(this, wx_tr("Where would you like to save the file?"),
+                    wx_tr("Text File (*.txt)") + "|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (!path) return;
     const bool saved =
         succeeds([&] { savegame::replace_file(*path, move_list_file(state.move_stack())); });
-    tell(this, saved, "Move list saved!", "Move list could not be saved!");
+    tell(this, saved, wx_tr("Move list saved!"), wx_tr("Move list could not be saved!"));
 }
 
 }  // namespace vorlan

@@ -6,8 +6,10 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "i18n/sentences.hpp"
 #include "ui/accessible_name.hpp"
 #include "ui/mywin.hpp"
+#include "ui/wx_text.hpp"
 
 namespace vorlan {
 namespace {
@@ -17,7 +19,7 @@ wxString history_text(const std::vector<std::string>& moves) {
     std::string text;
     for (const std::string& move : moves) {
         if (!text.empty()) text += '\n';
-        text += move;
+        text += translated(move);
     }
     return wxString::FromUTF8(text);
 }
@@ -34,9 +36,9 @@ void Mywin::move_history(wxCommandEvent&) {
     auto* text =
         new wxTextCtrl(historypanel, wxID_ANY, history_text(state.move_stack()), wxDefaultPosition,
                        wxSize(900, 900), wxTE_READONLY | wxTE_MULTILINE);
-    set_accessible_name(text, "Movement history.");
+    set_accessible_name(text, wx_tr("Movement history."));
     sizer->Add(text, 1, wxALIGN_LEFT | wxALL, 5);
-    auto* done = new wxButton(historypanel, wxID_ANY, "Done.");
+    auto* done = new wxButton(historypanel, wxID_ANY, wx_tr("Done."));
     done->Bind(wxEVT_BUTTON, &Mywin::guarded<&Mywin::backboard>, this);
     sizer->Add(done, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
     historypanel->SetSizer(sizer);

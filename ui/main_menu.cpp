@@ -6,6 +6,7 @@
 #include "rules/variants.hpp"
 #include "ui/list_control.hpp"
 #include "ui/mywin.hpp"
+#include "ui/wx_text.hpp"
 
 namespace vorlan {
 
@@ -15,8 +16,8 @@ void Mywin::mainmenu() {
     panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    menu = make_list(panel, "Main Menu.", "Main Menu.",
-                     {"Offline Game.", "Online Game.", "Load Game.", "Exit."});
+    menu = make_list(panel, wx_tr("Main Menu."), wx_tr("Main Menu."),
+                     {tr("Offline Game."), tr("Online Game."), tr("Load Game."), tr("Exit.")});
     row->Add(menu, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
     menu->SetFocus();
     menu->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &Mywin::guarded<&Mywin::am>, this);
@@ -27,15 +28,16 @@ void Mywin::mainmenu() {
 
 void Mywin::am(wxDataViewEvent& event) {
     auto* list = static_cast<wxDataViewListCtrl*>(event.GetEventObject());
-    const wxString text = list->GetTextValue(list->ItemToRow(event.GetItem()), 0);
+    // The items in the order make_list was given them.
+    const int item = list->ItemToRow(event.GetItem());
     state.set_move_stack({});
-    if (text == "Exit.")
+    if (item == 3)
         endit();
-    else if (text == "Offline Game.")
+    else if (item == 0)
         offline_game();
-    else if (text == "Load Game.")
+    else if (item == 2)
         load_game_choice();
-    else if (text == "Online Game.") {
+    else if (item == 1) {
         leave_screen();
         connect();
     }

@@ -6,6 +6,7 @@
 
 #include "online/connect_attempt.hpp"
 #include "ui/mywin.hpp"
+#include "ui/wx_text.hpp"
 #include "vorlan/settings.hpp"
 
 namespace vorlan {
@@ -13,7 +14,8 @@ namespace vorlan {
 void Mywin::connect() {
     pump.close();  // a new connection replaces the earlier one
     stop_timer();
-    show_notice("Connecting to server. Please wait!", "Connecting to server. Please wait!");
+    show_notice(wx_tr("Connecting to server. Please wait!"),
+                wx_tr("Connecting to server. Please wait!"));
     connection_thread = std::jthread();  // the earlier attempt has ended; wait for its thread
     attempt = std::make_shared<ConnectAttempt>();
     connection_thread = std::jthread(
@@ -30,8 +32,9 @@ void Mywin::connect2(std::stop_token stop, ConnectAttempt& attempt) {
 }
 
 void Mywin::report_connect_failure() {
-    wxMessageBox("Unable to connect to the server. Please check your connection and try again.",
-                 "Error!", wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(
+        wx_tr("Unable to connect to the server. Please check your connection and try again."),
+        wx_tr("Error!"), wxOK | wxICON_INFORMATION, this);
 }
 
 void Mywin::okay(wxTimerEvent&) {

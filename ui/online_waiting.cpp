@@ -8,6 +8,7 @@
 #include "online/client_lines.hpp"
 #include "ui/accessible_name.hpp"
 #include "ui/mywin.hpp"
+#include "ui/wx_text.hpp"
 
 namespace vorlan {
 
@@ -43,16 +44,17 @@ void Mywin::show_notice(const wxString& text, const wxString& name) {
 
 void Mywin::wait_screen() {
     show_waiting_screen(
-        "We are waiting for a friend! Press c to hear your code, or press q to quit, "
-        "otherwise, just hold until your friend arrives.");
+        wx_tr("We are waiting for a friend! Press c to hear your code, or press q to quit, "
+              "otherwise, just hold until your friend arrives."));
 }
 
 void Mywin::waitscreen2() {
-    show_waiting_screen("We are waiting for your friend to choose a mode and begin the game.");
+    show_waiting_screen(
+        wx_tr("We are waiting for your friend to choose a mode and begin the game."));
 }
 
 void Mywin::show_waiting_screen(const wxString& text) {
-    show_notice(text, "Please Wait.");
+    show_notice(text, wx_tr("Please Wait."));
     install_keys({{0, 99, &Mywin::guarded<&Mywin::code>},         // c
                   {0, 113, &Mywin::guarded<&Mywin::sendquit>}});  // q
 }
@@ -62,7 +64,8 @@ void Mywin::code(wxCommandEvent&) { send_client_line(state, code_line); }
 // The screen stays: the server's "mainmenu" takes the player back. A server that can no
 // longer be written to will never send it, so the player is taken back at once.
 void Mywin::sendquit(wxCommandEvent&) {
-    if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES)
+    if (wxMessageBox(wx_tr("Are you sure you wish to quit?"), wx_tr("Confirmation."), wxYES_NO,
+                     this) != wxYES)
         return;
     try {
         send_client_line(state, quit_line);

@@ -2,6 +2,7 @@
 #include "rules/attack_query.hpp"
 #include "ui/announcements.hpp"
 #include "ui/mywin.hpp"
+#include "ui/wx_text.hpp"
 
 namespace vorlan {
 
@@ -20,7 +21,7 @@ void Mywin::scores(wxCommandEvent&) { voice.speak(scores_text(state.scores())); 
 void Mywin::turn(wxCommandEvent&) { voice.speak(turn_text(state.turn(), state.wantturn())); }
 
 void Mywin::repeat(wxCommandEvent&) {
-    voice.speak(voice.lastsaid().value_or("I've yet to say anything."), false, false);
+    voice.speak(voice.lastsaid().value_or(tr("I've yet to say anything.")), false, false);
 }
 
 void Mywin::lmove(wxCommandEvent&) { voice.speak(last_move_text(state.lastmove())); }

@@ -13,27 +13,27 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/language.hpp"
+#include "i18n/text.hpp"
 #include "pack/secure_pack.hpp"
 #include "rules/game_state.hpp"
 #include "ui/mywin.hpp"
 #include "ui/platform/screen_reader_voice.hpp"
 #include "ui/platform/speech_and_sound.hpp"
+#include "ui/wx_text.hpp"
 #include "ui/x_window.hpp"
 #include "vorlan/settings.hpp"
 
 namespace vorlan {
 namespace {
 
-// The language of every text the game says.
-constexpr std::string_view texts_language = "en";
-
 // The voice the player chose in their screen reader, read anew at every connection to the
-// speech server.
+// speech server, speaking the language of the game's texts.
 platform::SpeechOptions player_speech() {
     platform::SpeechOptions options;
-    options.voice = [] {
+    options.voice = [language = texts_language()] {
         return platform::speech_voice(platform::read_orca_voice(platform::orca_settings_file()),
-                                      texts_language);
+                                      language);
     };
     return options;
 }
@@ -43,7 +43,8 @@ class GameApp : public wxApp {
     GameApp(GameState& state, platform::SpeechAndSound& voice) : state_(state), voice_(voice) {}
 
     bool OnInit() override {
-        auto* frame = new Mywin(nullptr, "Vorlan. By Brellisk.", state_, voice_);
+        // TRANSLATORS: the window's title; Brellisk is the game's author.
+        auto* frame = new Mywin(nullptr, wx_tr("Vorlan. By Brellisk."), state_, voice_);
         voice_.braille().set_window(x_window_id(*frame));
         return true;
     }
@@ -75,8 +76,10 @@ int run_window(GameState& state, platform::SpeechAndSound& voice, const char* pr
         wxLogNull quiet;
         started = wxEntryStart(argc, argv);
     }
+    // The toolkit's start takes every category from the environment: numbers go back to "C".
+    use_player_language();
     if (!started) {
-        std::cerr << "vorlan: Cannot open the display.\n";
+        std::cerr << "vorlan: " << tr("Cannot open the display.") << '\n';
         return 1;
     }
     struct Cleanup {
@@ -92,6 +95,7 @@ int run_window(GameState& state, platform::SpeechAndSound& voice, const char* pr
 }  // namespace
 
 int run_game(const char* program_name) {
+    use_player_language();
     GameState state;
     // Declared before the voice, which reads it for every sound, so that it goes last.
     std::unique_ptr<pack::SecurePack> assets;
@@ -105,8 +109,8 @@ int run_game(const char* program_name) {
     try {
         assets = pack::SecurePack::open(std::string(settings::pack_file), settings::pack_password);
     } catch (const std::exception& error) {
-        return refuse_to_start(
-            "Cannot open the asset pack " + std::string(settings::pack_file) + ": ", error);
+        return refuse_to_start(fill(tr("Cannot open the asset pack %s: "), {settings::pack_file}),
+                               error);
     }
     return run_window(state, *voice, program_name);
 }

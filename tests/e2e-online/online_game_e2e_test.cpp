@@ -7,6 +7,8 @@
 
 #include "online/online_window.hpp"
 #include "tests/e2e-online/player.hpp"
+#include "tests/e2e/game_steps.hpp"
+#include "tests/support/common/locales.hpp"
 #include "tests/support/server/test_game_server.hpp"
 #include "tests/support/server/vorlan_server.hpp"
 #include "tests/support/speech/poll.hpp"
@@ -36,10 +38,20 @@ struct Side {
         }
     }
     // From the main menu to the online menu, once the server's greeting has been heard.
-    void goes_online() {
+    void goes_online(const std::string& greeting = "Connected to the game server.") {
         player.wait_for_main_window();
         player.x().keys({"Down", "Return"});
-        hears({"Connected to the game server."});
+        hears({greeting});
+    }
+    // Ends the program from the main menu that the server's "mainmenu" brings back. The frame
+    // stays over every screen, so the menu is known by the line in the game's trace; keys
+    // that come before it would go to the board.
+    void exits_from_main_menu() {
+        player.wait_for_main_window();
+        EXPECT_TRUE(test::eventually(
+            [&] { return player.game().output().find("mainmenu") != std::string::npos; }));
+        notice_new_window();
+        player.x().keys({"End", "Return"});
     }
     // Leaves the board with q, confirmed.
     void quits() {
@@ -144,8 +156,7 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
     host.hears({"Your friend has quit."});
     host.quits();
     for (Side* side : {&host, &joiner}) {
-        side->player.wait_for_main_window();
-        side->player.x().keys({"End", "Return"});
+        side->exits_from_main_menu();
         EXPECT_EQ(side->player.game().wait_for_exit(), 0) << side->player.game().output();
         EXPECT_NE(side->player.game().output().find("status_update|["), std::string::npos)
             << "the received game state is traced";
@@ -160,6 +171,57 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
         << log;
     EXPECT_EQ(log.find("Good game"), std::string::npos) << log;
     EXPECT_EQ(log.find("soldier"), std::string::npos) << log;
+}
+
+// A Russian host and an English friend: each hears the server, the moves, the turn and the
+// quit in their own language, while every line between them stays English.
+TEST_F(OnlineGameEndToEnd, EachPlayerHearsTheirOwnLanguage) {
+    Side host{Player(server.port(), test::locale_environment("ru_RU.UTF-8")), {}};
+    Side joiner{Player(server.port()), {}};
+
+    host.goes_online("Подключено к игровому серверу.");
+    host.player.x().keys({"Return"});  // New Game.
+    const std::string code_sentence = host.player.game().wait_for_spoken(2).at(1);
+    const std::string code = code_sentence.substr(code_sentence.find_first_of("0123456789"), 6);
+    host.hears({"Код вашей партии: " + code + "."});
+
+    joiner.goes_online();
+    joiner.player.x().keys({"Down", "Return"});  // Join Game.
+    joiner.player.wait_for_window("^Please enter the number code of the game you wish to join\\.$");
+    joiner.player.x().type(code);
+    joiner.player.x().keys({"Return"});
+
+    // The host's dialogs have Russian titles: each is known as the game's new window.
+    const std::string variants = host.player.wait_for_new_dialog();
+    host.player.x().keys({"Return"});
+    const std::string colours = host.player.wait_for_new_dialog({variants});
+    host.player.x().keys({"Down", "Return"});
+    host.player.wait_for_new_dialog({variants, colours});
+    host.player.x().keys({"Return"});
+    host.hears({"Белая шашка"});
+    joiner.player.wait_for_window("^Game info:$");
+    joiner.player.x().keys({"Return"});
+    joiner.hears({"Black soldier"});
+
+    host.presses({"Up", "Up", "Right", "Right", "m", "Up", "Right", "m"});
+    host.hears({"A2", "Белая шашка", "B3", "Белая шашка", "Белая шашка выбрана для хода.", "C4",
+                "D4", "Шашка пошла с C3 на D4"});
+    joiner.hears({"soldier moved from C3 to D4", "It is your turn."});
+
+    joiner.presses({"Down", "Down", "Left", "Left", "m", "Down", "Left", "m"});
+    joiner.hears({"H7", "Black soldier", "G6", "Black soldier", "black soldier selected for move.",
+                  "F5", "E5", "soldier moved from F6 to E5"});
+    host.hears({"Шашка пошла с F6 на E5", "Ваш ход."});
+
+    joiner.quits();
+    host.hears({"Ваш друг вышел из игры."});
+    host.player.x().keys({"q"});
+    host.player.wait_for_new_dialog();  // the Russian confirmation
+    host.player.x().keys({"Return"});
+    for (Side* side : {&host, &joiner}) {
+        side->exits_from_main_menu();
+        EXPECT_EQ(side->player.game().wait_for_exit(), 0) << side->player.game().output();
+    }
 }
 
 // A server of the tests' own, which sends what no good server sends.

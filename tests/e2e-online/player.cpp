@@ -20,7 +20,8 @@ std::string asan_options() {
            "verify_asan_link_order=0";
 }
 
-GameOptions on_display(const XDisplay& display, int server_port) {
+GameOptions on_display(const XDisplay& display, int server_port,
+                       const std::vector<std::string>& env) {
     GameOptions options;
     options.env = {"DISPLAY=" + display.name(),
                    "NO_AT_BRIDGE=1",
@@ -28,6 +29,7 @@ GameOptions on_display(const XDisplay& display, int server_port) {
                    "LD_PRELOAD=" VORLAN_PRELOAD,
                    std::string(test::redirect_port_variable) + "=" + std::to_string(server_port),
                    asan_options()};
+    options.env.insert(options.env.end(), env.begin(), env.end());
     return options;
 }
 
@@ -37,12 +39,13 @@ void require(bool done, const std::string& what) {
 
 }  // namespace
 
-Player::Player(int server_port) : game_(on_display(display_, server_port)) {}
+Player::Player(int server_port, const std::vector<std::string>& env)
+    : game_(on_display(display_, server_port, env)) {}
 
 void Player::wait_for_main_window() {
     require(test::eventually(
                 [&] {
-                    const auto ids = display_.windows_named("^Vorlan\\. By Brellisk\\.$");
+                    const auto ids = display_.windows_named("^Vorlan\\. .*Brellisk\\.$");
                     if (!ids.empty()) main_window_ = ids.front();
                     return !ids.empty();
                 },

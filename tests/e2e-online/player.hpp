@@ -12,13 +12,14 @@ namespace vorlan::e2e {
 
 class Player {
   public:
-    // Starts the game; `server_port` is the test server's.
-    explicit Player(int server_port);
+    // Starts the game; `server_port` is the test server's, `env` more of its environment
+    // ("NAME=value").
+    explicit Player(int server_port, const std::vector<std::string>& env = {});
 
     GameProcess& game() { return game_; }
     const XDisplay& x() const { return display_; }
 
-    // Waits until the game's window is shown.
+    // Waits until the game's window is shown, its title in any language.
     void wait_for_main_window();
     // Waits until a window whose title matches `pattern` is shown.
     void wait_for_window(const std::string& pattern);

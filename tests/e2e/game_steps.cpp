@@ -33,8 +33,8 @@ void notice_new_window() { std::this_thread::sleep_for(300ms); }
 
 // The colour and variant dialogs have no title: each is known as the game's new window.
 // The first window may be slow to come on a busy machine or in a sanitizer build.
-void start_english_as_white(GameProcess& game) {
-    const auto frame = game.wait_for_window(frame_title, std::chrono::seconds(60));
+void start_english_as_white(GameProcess& game, const StartTexts& texts) {
+    const auto frame = game.wait_for_window(texts.frame_title, std::chrono::seconds(60));
     expect(frame.has_value(), "the main menu is shown");
     expect(game.windows().size() == 1, "the main menu is the only window");
     answer(*frame, {"Return"});  // Offline Game.
@@ -48,12 +48,12 @@ void start_english_as_white(GameProcess& game) {
            }),
            "the variant question is shown");
     answer(game.windows().back(), {"Return"});  // english
-    const auto message = game.wait_for_window("Game info:");
+    const auto message = game.wait_for_window(texts.game_info);
     expect(message.has_value(), "the start message is shown");
     const std::size_t before = game.spoken().size();
     answer(*message, {"Return"});
     const std::vector<std::string> spoken = game.wait_for_spoken(before + 1);
-    expect(spoken.size() == before + 1 && spoken.back() == "White soldier",
+    expect(spoken.size() == before + 1 && spoken.back() == texts.start_square,
            "the start square is spoken, not: " + (spoken.size() > before ? spoken[before] : ""));
 }
 
@@ -95,8 +95,8 @@ void answer_file_dialog(const GameProcess& game, const std::string& title,
     expect(!shown(game, *dialog), "the dialog \"" + title + "\" takes " + name);
 }
 
-std::optional<int> close_game(GameProcess& game) {
-    const auto frame = game.wait_for_window(frame_title);
+std::optional<int> close_game(GameProcess& game, const std::string& title) {
+    const auto frame = game.wait_for_window(title);
     if (!frame) return std::nullopt;
     close_window(frame->id);
     return game.wait_for_exit();

@@ -13,6 +13,15 @@ namespace vorlan::e2e {
 
 inline const std::string frame_title = "Vorlan. By Brellisk.";
 
+// The texts by which the start of a game is known, in the game's language.
+struct StartTexts {
+    std::string frame_title = e2e::frame_title;
+    std::string game_info = "Game info:";
+    std::string start_square = "White soldier";
+};
+inline const StartTexts russian_start{"Vorlan. Автор: Brellisk.",
+                                      "Сведения об игре:", "Белая шашка"};
+
 // Texts the game said, in order.
 using Spoken = std::vector<std::string>;
 
@@ -23,7 +32,7 @@ void notice_new_window();
 
 // From the main menu: "Offline Game.", white, "english", the start message closed. Returns
 // once the start square has been spoken.
-void start_english_as_white(GameProcess& game);
+void start_english_as_white(GameProcess& game, const StartTexts& texts = {});
 
 // Presses `keys`, each once the game has begun to say something for the one before, and
 // returns what they made the game say, once `count` texts came.
@@ -35,6 +44,6 @@ void answer_file_dialog(const GameProcess& game, const std::string& title, const
 
 // Closes the main window with its close box and returns the game's exit status once it
 // has ended; nothing when the window is not shown or the game does not end in time.
-std::optional<int> close_game(GameProcess& game);
+std::optional<int> close_game(GameProcess& game, const std::string& title = frame_title);
 
 }  // namespace vorlan::e2e

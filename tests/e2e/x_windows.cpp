@@ -38,7 +38,23 @@ std::optional<pid_t> window_pid(Display* display, Window window) {
     return pid;
 }
 
+// The title in UTF-8 as the toolkit sets it (_NET_WM_NAME), else the old WM_NAME, which
+// holds only Latin-1 text.
 std::string window_title(Display* display, Window window) {
+    const Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, net_name, 0, 1024, False, utf8, &type, &format, &items,
+                           &after, &data) == Success &&
+        data && type == utf8 && format == 8) {
+        std::string title(reinterpret_cast<char*>(data), items);
+        XFree(data);
+        return title;
+    }
+    if (data) XFree(data);
     char* name = nullptr;
     if (!XFetchName(display, window, &name) || !name) return {};
     std::string title(name);

@@ -11,6 +11,7 @@ arrive, as a screen reader does; each `yield` waits that many seconds."""
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -378,11 +379,30 @@ def online_screens():
             server.wait(timeout=10)
 
 
+def russian_screens():
+    """In ru_RU.UTF-8 (compiled into a folder of its own, for LOCPATH), the main menu is read
+    in Russian."""
+    with tempfile.TemporaryDirectory() as locales:
+        subprocess.run(["localedef", "-c", "-i", "ru_RU", "-f", "UTF-8",
+                        os.path.join(locales, "ru_RU.UTF-8")], capture_output=True)
+        env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LANG")}
+        window = Window(dict(env, LOCPATH=locales, LC_ALL="ru_RU.UTF-8"))
+        try:
+            app = yield from window.find()
+            if app is None:
+                return
+            menu_items = ["Игра с компьютером.", "Игра по сети.", "Загрузить партию.", "Выход."]
+            yield from check_list(app, "Главное меню.", menu_items, "Игра с компьютером.")
+        finally:
+            window.close()
+
+
 def all_screens():
     manager = yield from window_manager()
     try:
         yield from offline_screens()
         yield from online_screens()
+        yield from russian_screens()
     finally:
         manager.terminate()
         manager.wait(timeout=10)

@@ -2,6 +2,7 @@
 // shows what a screen reader gets from the frame, its lists, dialogs and board.
 #include <wx/app.h>
 
+#include "i18n/language.hpp"
 #include "rules/game_state.hpp"
 #include "ui/mywin.hpp"
 
@@ -16,6 +17,7 @@ struct SilentVoice : vorlan::PlayerVoice {
 class SubjectApp : public wxApp {
   public:
     bool OnInit() override {
+        vorlan::use_player_language();
         new vorlan::Mywin(nullptr, "Vorlan. By Brellisk.", state_, voice_);
         return true;
     }
