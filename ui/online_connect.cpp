@@ -13,6 +13,8 @@ namespace vorlan {
 void Mywin::connect() {
     pump.close();  // a new connection replaces the earlier one
     stop_timer();
+    lost_connection_untold = false;
+    quit_sent = false;
     show_notice("Connecting to server. Please wait!", "Connecting to server. Please wait!");
     connection_thread = std::jthread();  // the earlier attempt has ended; wait for its thread
     attempt = std::make_shared<ConnectAttempt>();
