@@ -26,6 +26,7 @@ constexpr const char* greeting = "Connected to the game server.";
 
 enum class Screen { online_menu, host_waiting, joiner_waiting, players_turn, friends_turn };
 
+// Online play against the real server; the fixture's test server stays unused.
 class LostServer : public OnlineTest {
   protected:
     void SetUp() override {
@@ -122,7 +123,7 @@ class LostServer : public OnlineTest {
 class LostServerOn : public LostServer, public testing::WithParamInterface<Screen> {};
 
 TEST_P(LostServerOn, TheBoxThenTheMainMenuThenOnlineAgain) {
-    reach(GetParam());
+    ASSERT_NO_FATAL_FAILURE(reach(GetParam()));
     kill_server();
     expect_lost_box();
     expect_connects_again();
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, LostServerOn,
 // The box waits for the dialog that is open: here the question of the quit key, answered
 // No once the pump has read the end of the connection.
 TEST_F(LostServer, TheBoxComesOnceTheOpenDialogHasClosed) {
-    reach(Screen::players_turn);
+    ASSERT_NO_FATAL_FAILURE(reach(Screen::players_turn));
     const auto link = std::dynamic_pointer_cast<ServerLink>(state.socket());
     ASSERT_NE(link, nullptr);
     bool read_the_end = false;
@@ -166,7 +167,7 @@ TEST_F(LostServer, TheBoxComesOnceTheOpenDialogHasClosed) {
 }
 
 TEST_F(LostServer, TheFriendQuittingIsNoLoss) {
-    reach(Screen::players_turn);
+    ASSERT_NO_FATAL_FAILURE(reach(Screen::players_turn));
     voice.clear();
     pal->send("quit");
     EXPECT_EQ(pal->next_line(), "mainmenu");
@@ -178,7 +179,7 @@ TEST_F(LostServer, TheFriendQuittingIsNoLoss) {
 
 // The server closing says so and sends "mainmenu" before it closes the connection.
 TEST_F(LostServer, MainMenuThenTheServerClosingIsNoLoss) {
-    reach(Screen::players_turn);
+    ASSERT_NO_FATAL_FAILURE(reach(Screen::players_turn));
     voice.clear();
     real->signal(SIGTERM);
     EXPECT_EQ(wait_heard(1), Lines{"The game server is closing."});
@@ -193,7 +194,7 @@ TEST_F(LostServer, MainMenuThenTheServerClosingIsNoLoss) {
 class OwnQuitOn : public LostServer, public testing::WithParamInterface<Screen> {};
 
 TEST_P(OwnQuitOn, ThenTheConnectionEndingIsNoLoss) {
-    reach(GetParam());
+    ASSERT_NO_FATAL_FAILURE(reach(GetParam()));
     real->signal(SIGSTOP);
     dialogs.then_close(wxID_YES);
     press('q');
