@@ -47,6 +47,14 @@ struct Side {
         player.wait_for_window("^Confirmation\\.$");
         player.x().keys({"Return"});
     }
+    // Waits for the server's "mainmenu" after the quit: carrying it out builds the main menu
+    // anew, and a key pressed before could reach the menu that it replaces. The receive pump
+    // traces the line in the tick that carries it out, so keys pressed once the trace shows
+    // come after.
+    void hears_mainmenu() {
+        EXPECT_TRUE(test::eventually(
+            [&] { return player.game().output().find("mainmenu\\r\\n") != std::string::npos; }));
+    }
 };
 
 // The two players meet through the real game server.
@@ -144,7 +152,7 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
     host.hears({"Your friend has quit."});
     host.quits();
     for (Side* side : {&host, &joiner}) {
-        side->player.wait_for_main_window();
+        side->hears_mainmenu();
         side->player.x().keys({"End", "Return"});
         EXPECT_EQ(side->player.game().wait_for_exit(), 0) << side->player.game().output();
         EXPECT_NE(side->player.game().output().find("status_update|["), std::string::npos)
