@@ -22,6 +22,8 @@ struct OnlineWindow : Voice {
     virtual bool queue_message(std::string_view text, std::string_view caption) = 0;
     // Stops the receive timer, destroys the current screen and shows the main menu.
     virtual void leave_to_main_menu() = 0;
+    // The connection to the server ended without its "mainmenu", and has been closed.
+    virtual void connection_lost() = 0;
     // The variant dialog: the chosen rules record.
     virtual RulesRecord get_mode() = 0;
     // The colour dialog: 1 for white, 0 for black.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "base/utf8.hpp"
@@ -155,6 +156,15 @@ void ReceivePump::tick() {
                << " \"message\" lines dropped: " << OnlineWindow::max_message_boxes
                << " message boxes are waiting or open]\n"
                << std::flush;
+    report_if_lost();
+}
+
+// The lines that came before the end are carried out first: a "mainmenu" among them ends
+// the connection as the server meant, and closing it first leaves nothing lost.
+void ReceivePump::report_if_lost() {
+    if (!link_ || !link_->lost() || recv_.find("\r\n", front_) != std::string::npos) return;
+    std::exchange(link_, nullptr)->close();
+    window_.connection_lost();
 }
 
 // The rest of a dropped line is dropped as it arrives, up to and with its CR LF.

@@ -38,6 +38,8 @@ class ReceivePump {
     // pass; that line has left the buffer and the lines behind it wait for the next tick.
     // A dialog opened by a command may run nested passes, which take the lines behind it.
     // While more than max_line bytes of whole lines wait in the buffer nothing is read.
+    // Once the connection has been lost and no whole line is left, the pass closes it,
+    // lets it go and tells the window (OnlineWindow::connection_lost), once.
     void tick();
 
     // The bytes received and not yet handled.
@@ -48,6 +50,7 @@ class ReceivePump {
     std::size_t partial_line_start() const;
     bool drop_overlong_line();
     void carry_out(std::string_view line, std::size_t& unshown_messages);
+    void report_if_lost();
 
     GameState& state_;
     OnlineWindow& window_;

@@ -15,6 +15,9 @@ struct ServerLink : Connection {
     virtual std::string receive(std::size_t max) = 0;
     // Ends the connection; later writes fail and reads give nothing. Safe from any thread.
     virtual void close() = 0;
+    // Whether the connection has ended by itself, before any close(): the server closed it,
+    // a read or a write failed, or the system gave up on a server that no longer answers.
+    virtual bool lost() const = 0;
 };
 
 }  // namespace vorlan

@@ -23,6 +23,8 @@ namespace {
 UniqueFd open_socket() {
     UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) throw_errno("socket");
+    if (std::error_code ec = set_tcp_keepalive(fd.get(), TcpConnection::keepalive))
+        throw std::system_error(ec, "keepalive");
     return fd;
 }
 
@@ -100,7 +102,7 @@ bool TcpConnection::write_whole(std::string_view bytes) {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
             wait_writable(fd_.get(), deadline))
             continue;
-        close();
+        lose();
         return false;
     }
     return true;
@@ -113,12 +115,21 @@ std::string TcpConnection::receive(std::size_t max) {
     do {
         n = ::recv(fd_.get(), buf.data(), max, MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
+    // Zero bytes: the server closed the connection. An error other than nothing waiting: it
+    // was reset, or the system gave up on a server that no longer answers.
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) lose();
     buf.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return buf;
 }
 
 void TcpConnection::close() {
     if (!closed_.exchange(true)) ::shutdown(fd_.get(), SHUT_RDWR);
+}
+
+// Only a connection still open is lost: after close() a read or a write is ours to fail.
+void TcpConnection::lose() {
+    if (!closed_) lost_ = true;
+    close();
 }
 
 }  // namespace vorlan

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "base/tcp_keepalive.hpp"
+
 namespace vorlan::server {
 
 struct Limits {
@@ -22,6 +24,13 @@ struct Limits {
     // A connection is closed when neither it nor its partner has sent a line for this
     // long: long enough for a player to think over a move.
     std::chrono::seconds idle_time{2 * 60 * 60};
+    // TCP keepalive on every connection, which the system of a player who is there but
+    // thinking answers by itself: a client that vanished without closing (its network gone,
+    // a laptop closed) is dropped, and its partner hears "quit", within about a minute.
+    TcpKeepalive keepalive{.idle = std::chrono::seconds{30},
+                           .interval = std::chrono::seconds{10},
+                           .probes = 5,
+                           .user_timeout = std::chrono::seconds{60}};
     // After this many wrong codes a connection may join no more, and its address none
     // for bar_time; the address's count starts again after bar_time without a wrong code.
     int max_wrong_codes = 5;

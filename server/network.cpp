@@ -87,6 +87,7 @@ Network::Network(const Options& options, CodeSource codes)
       accept_pause_(loops_[0]->io),
       deadline_(loops_[0]->io),
       signals_(loops_[0]->io, SIGINT, SIGTERM),
+      keepalive_(options.limits.keepalive),
       lobby_(options.limits, std::move(codes), *this) {
     listen(options);
     signals_.async_wait([this](std::error_code ec, int) {
@@ -174,7 +175,7 @@ void Network::start(const SessionPtr& s, const tcp::endpoint& remote) {
     std::error_code ec;
     s->socket.non_blocking(true, ec);
     s->socket.set_option(tcp::no_delay(true), ec);  // a relayed line goes out at once
-    s->socket.set_option(asio::socket_base::keep_alive(true), ec);
+    set_tcp_keepalive(s->fd, keepalive_);
     bool admitted = false;
     with_lobby([&] {
         if (stopping_) return;  // the players have been told already

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/tcp_keepalive.hpp"
 #include "server/lobby.hpp"
 #include "server/options.hpp"
 
@@ -72,6 +73,7 @@ class Network final : private Effects {
     asio::steady_timer accept_pause_;
     asio::steady_timer deadline_;
     asio::signal_set signals_;
+    const TcpKeepalive keepalive_;
     ConnectionId next_id_ = 0;  // on the first loop
 
     std::mutex mutex_;  // guards what follows and each session's output

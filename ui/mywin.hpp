@@ -76,6 +76,7 @@ class Mywin : public wxFrame, public OnlineWindow {
     std::string ask(std::string_view question) override;
     bool queue_message(std::string_view text, std::string_view caption) override;
     void leave_to_main_menu() override;
+    void connection_lost() override;
     void start_board(const RulesRecord& rules) override;
 
     // The current screen's controls, for tests and the accessibility check.
@@ -107,10 +108,21 @@ class Mywin : public wxFrame, public OnlineWindow {
         using type = Event;
     };
 
+    // Counts the handlers running while it lives. Handlers run one inside the other only in
+    // the loop of a modal dialog that an outer one has open.
+    struct Running {
+        explicit Running(int& counter) : count(++counter) {}
+        ~Running() { --count; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+        int& count;
+    };
+
     // What is bound for a handler: a handler that fails ends at the failing step and the
     // program goes on.
     template <auto Handler>
     void guarded(typename EventOf<decltype(Handler)>::type& event) {
+        const Running running(handlers_running);
         try {
             (this->*Handler)(event);
         } catch (const std::exception&) {
@@ -197,6 +209,8 @@ class Mywin : public wxFrame, public OnlineWindow {
     void code(wxCommandEvent& event);
     void sendquit(wxCommandEvent& event);
     void end_online_play();
+    void tell_connection_lost();
+    bool on_online_screen() const;
     void chat(wxCommandEvent& event);
     void start_timer(TimerHandler handler);
     void stop_timer();
@@ -212,6 +226,7 @@ class Mywin : public wxFrame, public OnlineWindow {
     wxWeakRef<wxWindow> retired;  // the screen left last, hidden
     std::atomic<bool> board_refresh_queued{false};
     std::vector<BoundKey> bound_keys;
+    int handlers_running = 0;  // see Running
 
     // Online play. The connection thread comes after all it uses, so that a connect still
     // waiting is aborted and joined before any of it goes.
@@ -221,7 +236,9 @@ class Mywin : public wxFrame, public OnlineWindow {
     TimerHandler timer_handler = nullptr;
     wxTextCtrl* sum = nullptr;
     wxDataViewListCtrl* info1 = nullptr;
-    int message_boxes = 0;  // the server's message boxes waiting or open
+    int message_boxes = 0;                // the server's message boxes waiting or open
+    bool lost_connection_untold = false;  // told once no dialog is open
+    bool quit_sent = false;               // from a waiting screen, on this connection
     std::jthread connection_thread;
 
     // The computer's turn. The worker comes last, so that it is stopped and joined before

@@ -14,6 +14,8 @@ namespace vorlan {
 void Mywin::connect() {
     pump.close();  // a new connection replaces the earlier one
     stop_timer();
+    lost_connection_untold = false;
+    quit_sent = false;
     show_notice(wx_tr("Connecting to server. Please wait!"),
                 wx_tr("Connecting to server. Please wait!"));
     connection_thread = std::jthread();  // the earlier attempt has ended; wait for its thread

@@ -69,6 +69,7 @@ void Mywin::sendquit(wxCommandEvent&) {
         return;
     try {
         send_client_line(state, quit_line);
+        quit_sent = true;
     } catch (const SendFailed&) {
         end_online_play();
     }

@@ -16,6 +16,7 @@ struct SameBytes : ServerLink {
     bool send_line(std::string_view) override { return true; }
     std::string receive(std::size_t) override { return bytes; }
     void close() override {}
+    bool lost() const override { return false; }
 };
 
 struct SilentWindow : OnlineWindow {
@@ -24,6 +25,7 @@ struct SilentWindow : OnlineWindow {
     std::string ask(std::string_view) override { return {}; }
     bool queue_message(std::string_view, std::string_view) override { return true; }
     void leave_to_main_menu() override {}
+    void connection_lost() override {}
     RulesRecord get_mode() override { return {}; }
     int choose_color() override { return 1; }
     void start_board(const RulesRecord&) override {}

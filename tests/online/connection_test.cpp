@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "online/receive_pump.hpp"
 #include "online/state_relay.hpp"
 #include "tests/online/fakes.hpp"
+#include "tests/support/server/keepalive_check.hpp"
 #include "tests/support/server/loopback_port.hpp"
 #include "tests/support/server/test_game_server.hpp"
 
@@ -186,6 +188,15 @@ class PumpAgainstTheServer : public testing::Test {
     ReceivePump pump{state, window, trace};
 };
 
+TEST_F(PumpAgainstTheServer, TheServerClosingTheConnectionIsToldAfterItsLastLines) {
+    server.inject(1, "speak|one\r\nspeak|two\r\n");
+    server.drop(1);
+    EXPECT_TRUE(tick_until(pump, [&] { return log.size() == 3; }));
+    for (int tick = 0; tick < 10; ++tick) pump.tick();
+    EXPECT_EQ(log, (test::Log{"speak:one", "speak:two", "connection lost"}));
+    EXPECT_FALSE(StateRelay(state).play("tap.ogg"));  // the connection is closed
+}
+
 TEST_F(PumpAgainstTheServer, AnEndlessLineIsDroppedAndTheConnectionGoesOn) {
     server.inject(1, "speak|before\r\nspeak|");
     server.repeat(1, "\xff", 3 << 20);
@@ -234,7 +245,9 @@ TEST(TcpConnectionWrites, APeerThatTakesNothingFailsTheSendAndEndsTheConnection)
     GameState state;
     auto connection = connect_to(state, listener.port);
     int peer = ::accept(listener.fd, nullptr, nullptr);
+    EXPECT_FALSE(connection->lost());
     EXPECT_FALSE(connection->send_line(std::string(64 << 20, 'x') + "\n"));
+    EXPECT_TRUE(connection->lost());
     EXPECT_FALSE(connection->send_line("quit\n"));
     ::close(peer);
 }
@@ -268,6 +281,7 @@ TEST(TcpConnectionWrites, ALineThatCannotBeWrittenInTimeEndsTheConnection) {
     while (connection->send_line("\n")) ASSERT_LT(++written, 64u << 20);
     server.resume(1);
     EXPECT_FALSE(connection->send_line("code\n"));
+    EXPECT_TRUE(connection->lost());
 
     // The server reads the lines written, then the end of the connection.
     for (std::size_t read = 0; read < written; ++read) ASSERT_EQ(server.next_line_from(1), "");
@@ -284,6 +298,76 @@ TEST(TcpConnectionWrites, NothingAfterClose) {
     EXPECT_FALSE(connection->send_line("code\n"));
     EXPECT_EQ(connection->receive(ReceivePump::read_size), "");
     EXPECT_NO_THROW(server.take("close", 1));
+    EXPECT_FALSE(connection->lost()) << "closed by the game, not lost";
+}
+
+// How a connection ends on the server's side, at a listener of the test's own: whether the
+// game's connection then counts as lost once it has read.
+TEST(TcpConnectionEnds, AnEndThatTheGameDidNotMakeIsALoss) {
+    struct Case {
+        const char* name;
+        void (*end)(int peer);
+        bool lost;
+    } cases[] = {
+        {"closed", [](int peer) { ::close(peer); }, true},
+        {"reset",
+         [](int peer) {
+             const linger abort_at_once{1, 0};
+             ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort_at_once, sizeof abort_at_once);
+             ::close(peer);
+         },
+         true},
+        {"half closed, the server still listening", [](int peer) { ::shutdown(peer, SHUT_WR); },
+         true},
+        {"open and silent", [](int) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackPort listener(true);
+        GameState state;
+        auto connection = connect_to(state, listener.port);
+        const int peer = ::accept(listener.fd, nullptr, nullptr);
+        c.end(peer);
+        std::string read;
+        for (auto end = std::chrono::steady_clock::now() + 1s;
+             !connection->lost() && std::chrono::steady_clock::now() < end;) {
+            read += connection->receive(ReceivePump::read_size);
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_EQ(read, "");
+        EXPECT_EQ(connection->lost(), c.lost);
+        connection->close();
+        EXPECT_EQ(connection->lost(), c.lost) << "a loss stays one after close()";
+        if (!c.lost) ::close(peer);
+    }
+}
+
+// While it lives, a write to a closed connection that raised SIGPIPE would end the process.
+class SigpipeKills {
+  public:
+    SigpipeKills() { std::signal(SIGPIPE, SIG_DFL); }
+    ~SigpipeKills() { std::signal(SIGPIPE, SIG_IGN); }
+};
+
+// Writes after the server has closed, before any read: they fail without a signal, and the
+// failure is a loss.
+TEST(TcpConnectionEnds, WritesAfterTheServerClosedFailQuietly) {
+    LoopbackPort listener(true);
+    GameState state;
+    auto connection = connect_to(state, listener.port);
+    ::close(::accept(listener.fd, nullptr, nullptr));
+    SigpipeKills sigpipe_kills;
+    int writes = 0;
+    while (connection->send_line("code\n") && ++writes < 100) std::this_thread::sleep_for(10ms);
+    EXPECT_LT(writes, 100);
+    EXPECT_TRUE(connection->lost());
+}
+
+TEST(TcpConnectionKeepalive, ProbesAServerThatFallsSilent) {
+    LoopbackPort listener(true);
+    GameState state;
+    auto connection = connect_to(state, listener.port);
+    EXPECT_TRUE(test::probes_as(socket_to(listener.port), TcpConnection::keepalive));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ struct FakeWindow : OnlineWindow {
         return true;
     }
     void leave_to_main_menu() override { log.push_back("main menu"); }
+    void connection_lost() override { log.push_back("connection lost"); }
     RulesRecord get_mode() override {
         log.push_back("variant dialog");
         return mode;
@@ -80,11 +81,13 @@ struct FakeLink : ServerLink {
         return bytes;
     }
     void close() override { closed = true; }
+    bool lost() const override { return ended && reads.empty() && !closed; }
 
     Log& log;
     std::deque<std::string> reads;
     bool closed = false;
     bool refuse_sends = false;
+    bool ended = false;  // by the server, once the reads are taken
 };
 
 // The rules record of the "english" variant.

@@ -7,6 +7,7 @@
 #include "online/client_lines.hpp"
 #include "online/game_state_record.hpp"
 #include "online/receive_pump.hpp"
+#include "online/state_relay.hpp"
 #include "tests/online/fakes.hpp"
 #include "tests/support/common/boards.hpp"
 
@@ -158,6 +159,45 @@ TEST_F(Pump, MainMenuClosesTheConnectionAndLaterAnswersFail) {
     EXPECT_TRUE(link->closed);
     EXPECT_EQ(log, (test::Log{"main menu", "ask:Still there?", "--", "speak:after", "--"}));
 }
+
+// The server ends the connection after the reads: its lines are carried out first, then the
+// window hears of the loss once, unless a "mainmenu" among them ended the connection.
+struct LossCase {
+    const char* name;
+    std::vector<std::string> reads;  // one read per tick, the last followed by the end
+    test::Log heard;
+};
+
+class PumpLoss : public Pump, public testing::WithParamInterface<LossCase> {};
+
+TEST_P(PumpLoss, IsToldAfterTheLinesBeforeIt) {
+    link->reads.assign(GetParam().reads.begin(), GetParam().reads.end());
+    link->ended = true;
+    for (std::size_t tick = 0; tick < GetParam().reads.size() + 2; ++tick) {
+        pump.tick();
+        log.push_back("--");
+    }
+    EXPECT_EQ(log, GetParam().heard);
+    EXPECT_TRUE(link->closed);
+    EXPECT_FALSE(StateRelay(state).speak("late")) << "nothing is written after the end";
+}
+
+const LossCase loss_cases[] = {
+    {"AtOnceWithNothingToCarryOut", {""}, {"connection lost", "--", "--", "--"}},
+    {"AfterTheLinesOfTheLastRead",
+     {"speak|one\r\n", "speak|two\r\nspeak|three\r\nspeak|part"},
+     {"speak:one", "--", "speak:two", "speak:three", "connection lost", "--", "--", "--"}},
+    // The lines behind a line that fails wait for the next tick; so does the loss.
+    {"AfterTheLinesBehindAFailingLine",
+     {"play\r\nspeak|behind\r\n"},
+     {"--", "speak:behind", "connection lost", "--", "--"}},
+    {"NeverAfterMainMenu",
+     {"speak|bye\r\nmainmenu\r\n"},
+     {"speak:bye", "main menu", "--", "--", "--"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PumpLoss, testing::ValuesIn(loss_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pump, DialogOpenedByALineLetsANestedPassTakeTheLinesBehindIt) {
     window.during_ask = [&] {

@@ -1,14 +1,19 @@
 // The built server over loopback: a game's pairing and relay, its bounds on a line and on
-// what waits for a client that does not read, the time to identify, and its shutdown.
+// what waits for a client that does not read, the time to identify, its keepalive, and its
+// shutdown.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +21,8 @@
 #include <vector>
 
 #include "base/unique_fd.hpp"
+#include "server/limits.hpp"
+#include "tests/support/server/keepalive_check.hpp"
 #include "tests/support/server/vorlan_server.hpp"
 
 namespace vorlan::server {
@@ -53,6 +60,13 @@ class Client {
         return true;
     }
     bool send(std::string_view line) { return write(std::string(line) + "\n"); }
+
+    int local_port() const {
+        sockaddr_in own{};
+        socklen_t size = sizeof own;
+        ::getsockname(fd_.get(), reinterpret_cast<sockaddr*>(&own), &size);
+        return ntohs(own.sin_port);
+    }
 
     // The next line without its CR LF; nothing once the server has closed the connection.
     std::optional<std::string> line(std::chrono::seconds wait = 20s) {
@@ -207,6 +221,42 @@ TEST(Program, OnSigtermEveryClientIsToldAndClosedAndTheServerEndsWell) {
     EXPECT_EQ(waiting.lines_until_closed(), told);
     EXPECT_EQ(unidentified.lines_until_closed(), std::vector<std::string>{});
     EXPECT_EQ(server.wait(), 0);
+}
+
+int port_of(int fd, int (*name)(int, sockaddr*, socklen_t*)) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (name(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return -1;
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+// A copy of the server's socket of the connection from `client_port`, taken from the
+// running program. Debian 12's C library declares pidfd_getfd without C linkage.
+UniqueFd server_end(pid_t server, int client_port) {
+    const UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, server, 0)));
+    if (!process) throw std::runtime_error("pidfd_open: " + std::string(std::strerror(errno)));
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(server) + "/fd")) {
+        const int target = std::stoi(entry.path().filename());
+        UniqueFd copy(static_cast<int>(::syscall(SYS_pidfd_getfd, process.get(), target, 0)));
+        if (copy && port_of(copy.get(), ::getpeername) == client_port) return copy;
+    }
+    throw std::runtime_error("the server has no connection from port " +
+                             std::to_string(client_port));
+}
+
+// Read back from the running server.
+TEST(Program, EveryConnectionProbesASilentClient) {
+    test::VorlanServer server;
+    Game game(server.port());
+    for (Client* client : {&game.host, &game.joiner})
+        EXPECT_TRUE(test::probes_as(server_end(server.pid(), client->local_port()).get(),
+                                    Limits{}.keepalive));
+    EXPECT_EQ(Limits{}.idle_time, std::chrono::hours(2)) << "a player who thinks may take long";
 }
 
 }  // namespace

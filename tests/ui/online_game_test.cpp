@@ -2,8 +2,6 @@
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
-#include <csignal>
-
 #include "online/client_lines.hpp"
 #include "online/game_state_record.hpp"
 #include "rules/variants.hpp"
@@ -183,34 +181,18 @@ TEST_F(OnlineGame, TheServerMayEndTheGameWhileItsStartIsShown) {
     EXPECT_TRUE(voice.heard().empty());
 }
 
-// While it runs, a write to a closed connection that raised SIGPIPE would end the process.
-class SigpipeKills {
-  public:
-    SigpipeKills() { std::signal(SIGPIPE, SIG_DFL); }
-    ~SigpipeKills() { std::signal(SIGPIPE, SIG_IGN); }
-};
-
-// The server goes away in the middle of a game: the reads find nothing, the writes fail,
-// and the player goes on, leaves with q and can connect again.
-TEST_F(OnlineGame, TheServerClosingTheConnectionEndsNothing) {
+// The server closes the connection in the middle of a game, and is still there: that is a
+// loss too. The player is told, goes to the main menu and can connect again.
+TEST_F(OnlineGame, TheServerClosingTheConnectionIsALoss) {
     go_online();
     receive_board(english_board_line());
     EXPECT_EQ(wait_heard(1), Lines{"White soldier"});
+    dialogs.then_close(wxID_OK);
     server.drop(1);
     ASSERT_TRUE(pump_until([&] { return server.try_take("close", 1).has_value(); }));
-
-    SigpipeKills sigpipe_kills;
-    put_cursor({5, 2});
-    EXPECT_EQ(hear('m'), Lines{"white soldier selected for move."});
-    put_cursor({4, 3});
-    EXPECT_EQ(hear('m', 0, 2), (Lines{"soldier moved from C3 to D4", "play:tap.ogg"}));
-    EXPECT_EQ(state.cell(4, 3), 'w');
-    EXPECT_EQ(hear(WXK_UP), Lines{"D5"});
-    EXPECT_EQ(hear('m'), Lines{"It is not your turn."});
-
-    dialogs.then_close(wxID_YES);
-    press('q');
-    ASSERT_TRUE(pump_until([&] { return main_menu_focused(); }));
+    ASSERT_TRUE(pump_until([&] { return dialogs.done() && main_menu_focused(); }));
+    EXPECT_EQ(dialogs.messages(), (Lines{"Game info:|You are white. Your move.",
+                                         "Error!|The connection to the game server was lost."}));
     open_online_menu();
     EXPECT_EQ(line_from(2), "vorlan");
 }
@@ -232,27 +214,6 @@ TEST_F(OnlineGame, QuittingAWaitingScreenWaitsForTheServer) {
                                          "Confirmation.|Are you sure you wish to quit?"}));
     EXPECT_TRUE(pump_until([&] { return main_menu_focused(); }));
     EXPECT_TRUE(pump_until([&] { return server.try_take("close", 1).has_value(); }));
-}
-
-// The first "quit" after the server has gone may still be taken by the system; one that
-// fails takes the player to the main menu, as the server's "mainmenu" would have.
-TEST_F(OnlineGame, AWaitingScreenIsLeftOnceTheServerCannotBeTold) {
-    open_online_menu();
-    choose(0);
-    ASSERT_TRUE(pump_until([&] { return focused_name() == "Please Wait."; }));
-    server.drop(1);
-    ASSERT_TRUE(pump_until([&] { return server.try_take("close", 1).has_value(); }));
-
-    SigpipeKills sigpipe_kills;
-    for (int attempt = 0; attempt < 3 && !main_menu_focused(); ++attempt) {
-        dialogs.then_close(wxID_YES);
-        press('q');
-        pump_for(300ms);
-    }
-    EXPECT_TRUE(main_menu_focused());
-    EXPECT_EQ(frame->notice_field(), nullptr);
-    open_online_menu();
-    EXPECT_EQ(line_from(2), "vorlan");
 }
 
 }  // namespace

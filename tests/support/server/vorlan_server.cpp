@@ -9,7 +9,7 @@ namespace vorlan::test {
 
 namespace {
 
-constexpr std::string_view listening = "listening on 127.0.0.1:";
+constexpr std::string_view listening = "listening on ";
 
 std::vector<std::string> command(const std::vector<std::string>& options) {
     std::vector<std::string> argv = {VORLAN_SERVER, "--bind", "127.0.0.1", "--port", "0"};
@@ -26,7 +26,7 @@ VorlanServer::VorlanServer(const std::vector<std::string>& options)
         const std::size_t at = text.find(listening);
         const std::size_t end = text.find('\n', at);
         if (at == std::string::npos || end == std::string::npos) return false;
-        port_ = std::stoi(text.substr(at + listening.size(), end));
+        port_ = std::stoi(text.substr(text.rfind(':', end) + 1, end));
         return true;
     });
     if (port_ == 0) throw std::runtime_error("vorlan-server did not listen: " + log());

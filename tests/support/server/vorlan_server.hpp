@@ -11,11 +11,12 @@ namespace vorlan::test {
 
 class VorlanServer {
   public:
-    // Starts vorlan-server with `options` added and waits until it listens. Throws
-    // std::runtime_error when it does not.
+    // Starts vorlan-server on 127.0.0.1 with `options` added (a --bind among them listens
+    // elsewhere) and waits until it listens. Throws std::runtime_error when it does not.
     explicit VorlanServer(const std::vector<std::string>& options = {});
 
     int port() const { return port_; }
+    pid_t pid() const { return process_.pid(); }
     // What it has logged so far.
     std::string log() const;
     void signal(int signal) { process_.signal(signal); }
