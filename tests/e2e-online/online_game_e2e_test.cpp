@@ -53,6 +53,14 @@ struct Side {
         notice_new_window();
         player.x().keys({"End", "Return"});
     }
+    // From the main menu into the game of `code`, in English.
+    void joins(const std::string& code) {
+        goes_online();
+        player.x().keys({"Down", "Return"});  // Join Game.
+        player.wait_for_window("^Please enter the number code of the game you wish to join\\.$");
+        player.x().type(code);
+        player.x().keys({"Return"});
+    }
     // Leaves the board with q, confirmed.
     void quits() {
         player.x().keys({"q"});
@@ -93,11 +101,7 @@ TEST_F(OnlineGameEndToEnd, TwoPlayersMeetPlayChatAndLeave) {
     host.hears({"Your game code is " + code + "."});
 
     // The joiner joins with the code.
-    joiner.goes_online();
-    joiner.player.x().keys({"Down", "Return"});  // Join Game.
-    joiner.player.wait_for_window("^Please enter the number code of the game you wish to join\\.$");
-    joiner.player.x().type(code);
-    joiner.player.x().keys({"Return"});
+    joiner.joins(code);
 
     // The host picks english and white; both boards are built.
     const std::string variants = host.player.wait_for_new_dialog();
@@ -185,11 +189,7 @@ TEST_F(OnlineGameEndToEnd, EachPlayerHearsTheirOwnLanguage) {
     const std::string code = code_sentence.substr(code_sentence.find_first_of("0123456789"), 6);
     host.hears({"Код вашей партии: " + code + "."});
 
-    joiner.goes_online();
-    joiner.player.x().keys({"Down", "Return"});  // Join Game.
-    joiner.player.wait_for_window("^Please enter the number code of the game you wish to join\\.$");
-    joiner.player.x().type(code);
-    joiner.player.x().keys({"Return"});
+    joiner.joins(code);
 
     // The host's dialogs have Russian titles: each is known as the game's new window.
     const std::string variants = host.player.wait_for_new_dialog();
