@@ -148,7 +148,12 @@ def cells(table):
     return [n.name for n in walk(table) if n.getRole() == pyatspi.ROLE_TABLE_CELL]
 
 
-def wait_for(find, what, timeout=10):
+# How long a step may take on a loaded machine, a sanitizer build with the rest of the suite
+# beside it: a window took over 20 s to come up there.
+patience = 60
+
+
+def wait_for(find, what, timeout=patience):
     end = time.time() + timeout
     while time.time() < end:
         found = find()
@@ -221,7 +226,7 @@ class Window:
         focus.pid = self.process.pid
         focus.last = None
 
-    def find(self, timeout=20):
+    def find(self, timeout=patience):
         # Nothing is asked until the window is activated, so that the activation is looked at
         # as soon as it comes.
         end = time.time() + timeout
