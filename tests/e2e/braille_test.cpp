@@ -3,7 +3,7 @@
 // starts it for every X session.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <thread>
 

@@ -220,6 +220,7 @@ class Window:
     """The window program with its window on the accessibility bus."""
 
     def __init__(self, env=None):
+        self.language = (env or os.environ).get("LC_ALL", "the C locale")
         self.process = subprocess.Popen([window_program], env=env)
         self.app = None
         self.mark = len(focus.seen)
@@ -228,10 +229,20 @@ class Window:
 
     def find(self, timeout=patience):
         # Nothing is asked until the window is activated, so that the activation is looked at
-        # as soon as it comes.
+        # as soon as it comes. On a loaded machine the window may come up before its bridge
+        # reaches the accessibility bus, and that activation is never told: the window is
+        # then activated again, as a player would click it.
         end = time.time() + timeout
+        reactivate_at = time.time() + timeout / 4
         while not focus.since(self.mark, "activate") and time.time() < end:
+            if time.time() > reactivate_at:
+                reactivate_at = end
+                subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(self.process.pid), "windowactivate"], capture_output=True)
             yield 0.05
+        # The search has its own time, so that a window whose activation was not told is
+        # still found.
+        end = max(end, time.time() + timeout / 4)
         while time.time() < end:
             for app in pyatspi.Registry.getDesktop(0):
                 try:
@@ -241,7 +252,9 @@ class Window:
                 except Exception:
                     pass
             yield 0.2
-        failures.append("the window never showed up over AT-SPI")
+        ended = self.process.poll()
+        failures.append(f"the window of {self.language} never showed up over AT-SPI"
+                        + (f" (it ended with {ended})" if ended is not None else ""))
         return None
 
     def close(self):
